@@ -1,0 +1,127 @@
+#include "core/app_state.h"
+
+#include "core/clock.h"
+#include "platform/installation.h"
+
+#include <QDebug>
+#include <QDir>
+
+#include <algorithm>
+
+AppState *appState = nullptr;
+
+AppState::AppState()
+    : database(addDatabase(QDir::current().absoluteFilePath(installation::databaseFile))), queryCatalog(database)
+{
+    if (ensureOpen(database))
+        qDebug("db opened");
+    for (const int number : currency::byNumber)
+        currencyCodes.insert(currency::code(number), number);
+}
+
+AppState::~AppState()
+{
+    database.close();
+}
+
+void AppState::load()
+{
+    queryCatalog.load();
+    loadCustomers();
+    loadDay(Clock::today());
+    if (const auto loaded = loadSettings(database))
+        settings = *loaded;
+    sanctionsList = readSanctionsList();
+}
+
+void AppState::loadCustomers()
+{
+    const auto done =
+        queryCatalog.runQuery("get olduserlist", {}, [&](const Row &row) { customers << OldUserRecord::fromRow(row); });
+    if (!done)
+        qDebug() << done.error().text << queryCatalog.getQuery("get olduserlist");
+}
+
+void AppState::loadDay(const QDate &day)
+{
+    std::ignore = queryCatalog.runQuery("get all operationstoday", {{":start", day}},
+                                        [&](const Row &row) { remember(OperationRecord::fromRow(row)); });
+
+    const auto done = queryCatalog.runQuery("get amount", {{":value", day}}, [&](const Row &row) {
+        const Amount amount = Amount::fromRow(row);
+        amounts.insert(amount.UID, amount);
+    });
+    if (!done)
+        qDebug() << done.error().text;
+}
+
+Result<> AppState::saveSettings(const Settings &typed)
+{
+    const auto saved = storeSettings(database, typed);
+    if (!saved)
+        return saved.error();
+    settings.insert(*saved);
+    return {};
+}
+
+Result<> AppState::execBound(const QString &sql, const Bindings &bindings, const RowReader &read) const
+{
+    return execute(database, sql, bindings, read);
+}
+
+void AppState::remember(const OperationRecord &operation)
+{
+    const auto enter = [&](const QString &key, QStringList &keys, Operations &records) {
+        keys << key;
+        records.insert(key, operation);
+    };
+
+    enter(operation.OrderN, operationKeys, operations);
+    if (operation.OperationType == OperationKind::Expense)
+        enter(operation.OrderN, expenseKeys, expenseOperations);
+    if (operation.OperationType == OperationKind::InstitutionExchange) {
+        const QString title = operation.bankTitle();
+        enter(operation.OrderN, bankOperationKeys, bankOperations);
+        enter(title, bankClientKeys, bankClients);
+        bankTitles << title;
+        bankTitleTimes[title] << operation.OperationDate;
+    }
+}
+
+void AppState::remember(const OldUserRecord &customer)
+{
+    const auto known = std::find_if(customers.begin(), customers.end(),
+                                    [&](const OldUserRecord &cached) { return cached.UID == customer.UID; });
+    if (known == customers.end())
+        customers << customer;
+    else
+        *known = customer;
+}
+
+QString AppState::normalizeName(QString name)
+{
+    return name.remove(' ').toUpper();
+}
+
+bool AppState::isSanctioned(const QString &name) const
+{
+    if (name.isEmpty())
+        return false;
+    const QString key = normalizeName(name);
+    return std::any_of(sanctionsList.begin(), sanctionsList.end(), [&](const SanctionEntry &entry) {
+        return key == normalizeName(entry.firstName + entry.secondName + entry.thirdName + entry.fourthName);
+    });
+}
+
+AppState::VersionOrder AppState::compareVersions(const QString &first, const QString &second)
+{
+    const QStringList firstParts = first.split('.');
+    const QStringList secondParts = second.split('.');
+    for (int i = 0; i < firstParts.size(); ++i) {
+        const int x = firstParts[i].toInt();
+        const int y = secondParts.value(i).toInt();
+        if (x != y)
+            return x > y ? FirstIsNewer : SecondIsNewer;
+    }
+    return SameVersion;
+}

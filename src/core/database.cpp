@@ -1,0 +1,89 @@
+#include "core/database.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace {
+
+// A null QString would be stored as NULL.
+QVariant bindable(const QVariant &value)
+{
+    return value.type() == QVariant::String && value.isNull() ? QString("") : value;
+}
+
+} // namespace
+
+QVariant Row::operator[](int column) const
+{
+    return m_query.value(column);
+}
+
+QVariant Row::operator[](const char *name) const
+{
+    const QLatin1String key(name);
+    auto column = m_columns.find(key);
+    if (column == m_columns.end())
+        column = m_columns.insert(key, m_query.record().indexOf(key));
+    return m_query.value(*column);
+}
+
+QSqlDatabase addDatabase(const QString &path)
+{
+    QSqlDatabase database = QSqlDatabase::database(QSqlDatabase::defaultConnection, false);
+    if (!database.isValid())
+        database = QSqlDatabase::addDatabase("QSQLITE");
+    database.close();
+    database.setDatabaseName(path);
+    return database;
+}
+
+Result<> ensureOpen(QSqlDatabase database)
+{
+    if (!database.isOpen() && !database.open())
+        return Error{database.lastError().text()};
+    return {};
+}
+
+Result<> execute(const QSqlDatabase &database, const QString &sql, const Bindings &bindings, const RowReader &read)
+{
+    if (const auto opened = ensureOpen(database); !opened)
+        return opened;
+
+    QSqlQuery query(database);
+    query.setForwardOnly(true);
+    if (!query.prepare(sql))
+        return Error{query.lastError().isValid() ? query.lastError().text() : "No query"};
+    for (const auto &[placeholder, value] : bindings)
+        query.bindValue(placeholder, bindable(value));
+
+    if (query.exec() && read) {
+        const Row row(query);
+        while (query.next())
+            read(row);
+    }
+    // Checked after the last row: a result that breaks off halfway must not pass for a short one.
+    if (query.lastError().isValid())
+        return Error{query.lastError().text()};
+    return {};
+}
+
+Transaction::Transaction(const QSqlDatabase &database) : m_database(database), m_begun(ensureOpen(database))
+{
+    if (m_begun && !m_database.transaction())
+        m_begun = Error{m_database.lastError().text()};
+}
+
+Transaction::~Transaction()
+{
+    if (m_begun && !m_committed)
+        m_database.rollback();
+}
+
+Result<> Transaction::commit()
+{
+    m_committed = m_database.commit();
+    if (!m_committed)
+        return Error{m_database.lastError().text()};
+    return {};
+}

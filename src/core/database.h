@@ -1,0 +1,63 @@
+#pragma once
+
+#include "core/result.h"
+
+#include <QHash>
+#include <QSqlDatabase>
+#include <QVariant>
+#include <QVector>
+
+#include <functional>
+
+class QSqlQuery;
+
+/// Placeholders with their values, as in `{{":uid", 4}}`.
+using Bindings = QVector<QPair<QString, QVariant>>;
+
+/// The current row of a result.
+class Row
+{
+public:
+    explicit Row(const QSqlQuery &query) : m_query(query) {}
+
+    QVariant operator[](int column) const;
+
+    /// By name, in any letter case; the first of two columns of one name. `name` must be a literal.
+    QVariant operator[](const char *name) const;
+
+private:
+    const QSqlQuery &m_query;
+    // Qt looks a name up anew for every row, which is most of the time that a large result takes.
+    mutable QHash<QLatin1String, int> m_columns;
+};
+
+using RowReader = std::function<void(const Row &)>;
+
+/// The default connection, set to the SQLite file `path` and not yet opened.
+QSqlDatabase addDatabase(const QString &path);
+
+/// Opens the connection unless it is open. Opening it again would drop a running transaction.
+Result<> ensureOpen(QSqlDatabase database);
+
+/// Runs one statement and hands each row of its result to `read`.
+Result<> execute(const QSqlDatabase &database, const QString &sql, const Bindings &bindings = {},
+                 const RowReader &read = {});
+
+/// Rolls back unless committed.
+class Transaction
+{
+public:
+    explicit Transaction(const QSqlDatabase &database);
+    ~Transaction();
+    Q_DISABLE_COPY_MOVE(Transaction)
+
+    /// Check this before the first write: outside a transaction every statement would commit by itself.
+    const Result<> &begun() const { return m_begun; }
+
+    Result<> commit();
+
+private:
+    QSqlDatabase m_database;
+    Result<> m_begun;
+    bool m_committed = false;
+};

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+/// What differs between Windows and Linux; the rest of the code uses it through platform.h.
+/// Texts are UTF-8. There is no Qt here, so that the Windows half compiles with MinGW alone.
+namespace platform::native {
+
+std::string programSuffix();
+bool startDetached(const std::string &program, const std::vector<std::string> &arguments);
+
+std::optional<std::string> seal(const std::string &secret);
+std::optional<std::string> unseal(const std::string &sealed);
+
+std::optional<std::string> tempFolder();
+
+bool inputIsTerminal();
+void setInputEcho(bool on);
+
+} // namespace platform::native

@@ -1,0 +1,125 @@
+#include "platform/native.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryFile>
+
+#include <sodium.h>
+#include <sys/stat.h>
+#include <termios.h>
+#include <unistd.h>
+
+namespace platform::native {
+namespace {
+
+constexpr size_t nonceSize = crypto_secretbox_NONCEBYTES;
+constexpr size_t overhead = nonceSize + crypto_secretbox_MACBYTES;
+
+unsigned char *bytes(std::string &text)
+{
+    return reinterpret_cast<unsigned char *>(text.data());
+}
+
+const unsigned char *bytes(const std::string &text)
+{
+    return reinterpret_cast<const unsigned char *>(text.data());
+}
+
+QString keyPath()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + "/Tarvex/secret.key";
+}
+
+std::optional<std::string> readKey()
+{
+    QFile file(keyPath());
+    if (!file.open(QIODevice::ReadOnly) || file.size() != crypto_secretbox_KEYBYTES)
+        return std::nullopt;
+    return file.readAll().toStdString();
+}
+
+// A temporary file is born 0600, and renaming it never replaces a key that is there.
+void createKey()
+{
+    std::string key(crypto_secretbox_KEYBYTES, '\0');
+    crypto_secretbox_keygen(bytes(key));
+    QDir().mkpath(QFileInfo(keyPath()).path());
+    QTemporaryFile file(keyPath());
+    if (file.open() && file.write(QByteArray::fromStdString(key)) > 0 && file.flush() && fsync(file.handle()) == 0)
+        file.setAutoRemove(!file.rename(keyPath()));
+}
+
+} // namespace
+
+std::string programSuffix()
+{
+    return {};
+}
+
+bool startDetached(const std::string &program, const std::vector<std::string> &arguments)
+{
+    QStringList list;
+    for (const std::string &argument : arguments)
+        list << QString::fromStdString(argument);
+    return QProcess::startDetached(QString::fromStdString(program), list);
+}
+
+std::optional<std::string> seal(const std::string &secret)
+{
+    if (sodium_init() < 0)
+        return std::nullopt;
+    if (!QFile::exists(keyPath()))
+        createKey();
+    const auto key = readKey();
+    if (!key)
+        return std::nullopt;
+
+    std::string sealed(overhead + secret.size(), '\0');
+    randombytes_buf(bytes(sealed), nonceSize);
+    crypto_secretbox_easy(bytes(sealed) + nonceSize, bytes(secret), secret.size(), bytes(sealed), bytes(*key));
+    return sealed;
+}
+
+std::optional<std::string> unseal(const std::string &sealed)
+{
+    const auto key = readKey();
+    if (sodium_init() < 0 || !key || sealed.size() < overhead)
+        return std::nullopt;
+
+    std::string secret(sealed.size() - overhead, '\0');
+    const unsigned char *nonce = bytes(sealed);
+    if (crypto_secretbox_open_easy(bytes(secret), nonce + nonceSize, sealed.size() - nonceSize, nonce, bytes(*key)))
+        return std::nullopt;
+    return secret;
+}
+
+// TMPDIR is shared, and a program is run from here: nobody else may have made the folder or be able to write to it.
+std::optional<std::string> tempFolder()
+{
+    const QString path = QDir::tempPath() + "/tarvex-" + QString::number(geteuid());
+    const QByteArray name = QFile::encodeName(path);
+    mkdir(name, S_IRWXU);
+
+    struct stat status = {};
+    if (lstat(name, &status) != 0 || !S_ISDIR(status.st_mode) || status.st_uid != geteuid() || chmod(name, S_IRWXU))
+        return std::nullopt;
+    return path.toStdString();
+}
+
+bool inputIsTerminal()
+{
+    return isatty(STDIN_FILENO) != 0;
+}
+
+void setInputEcho(bool on)
+{
+    termios mode = {};
+    if (tcgetattr(STDIN_FILENO, &mode) != 0)
+        return;
+    mode.c_lflag = on ? mode.c_lflag | ECHO : mode.c_lflag & ~tcflag_t(ECHO);
+    tcsetattr(STDIN_FILENO, TCSANOW, &mode);
+}
+
+} // namespace platform::native

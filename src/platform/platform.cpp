@@ -1,0 +1,71 @@
+#include "platform/platform.h"
+
+#include "platform/native.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QStandardPaths>
+
+namespace platform {
+
+constexpr QLatin1String protectedPrefix("$protected$");
+
+QString programPath(const QString &folder, const QString &name)
+{
+    return folder + '/' + name + QString::fromStdString(native::programSuffix());
+}
+
+bool startDetached(const QString &program, const QStringList &arguments)
+{
+    std::vector<std::string> list;
+    for (const QString &argument : arguments)
+        list.push_back(argument.toStdString());
+    return native::startDetached(program.toStdString(), list);
+}
+
+std::optional<QString> protectSecret(const QString &secret)
+{
+    const auto sealed = native::seal(secret.toStdString());
+    if (!sealed)
+        return std::nullopt;
+    return protectedPrefix + QString::fromLatin1(QByteArray::fromStdString(*sealed).toBase64());
+}
+
+QString revealSecret(const QString &stored)
+{
+    if (!stored.startsWith(protectedPrefix))
+        return stored;
+    const QByteArray sealed = QByteArray::fromBase64(stored.mid(protectedPrefix.size()).toLatin1());
+    return QString::fromStdString(native::unseal(sealed.toStdString()).value_or(""));
+}
+
+std::optional<QString> tempFolder()
+{
+    const auto folder = native::tempFolder();
+    if (!folder)
+        return std::nullopt;
+    return QDir::cleanPath(QString::fromStdString(*folder));
+}
+
+QString newPdfPath()
+{
+    const QDir folder(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + "/Tarvex");
+    folder.mkpath(".");
+    for (QDateTime stamp = QDateTime::currentDateTime();; stamp = stamp.addMSecs(1)) {
+        const QString name = stamp.toString("yyyy-MM-dd_HH-mm-ss-zzz") + ".pdf";
+        if (!folder.exists(name))
+            return folder.filePath(name);
+    }
+}
+
+bool inputIsTerminal()
+{
+    return native::inputIsTerminal();
+}
+
+void setInputEcho(bool on)
+{
+    native::setInputEcho(on);
+}
+
+} // namespace platform

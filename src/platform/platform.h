@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QStringList>
+
+#include <optional>
+
+/// What the operating system provides. Every path is written with "/".
+namespace platform {
+
+/// The file of the program `name` in `folder`, with ".exe" where the system wants one.
+QString programPath(const QString &folder, const QString &name);
+
+/// Starts a program that outlives this one and inherits its working directory.
+bool startDetached(const QString &program, const QStringList &arguments = {});
+
+/// A secret as text that only the current user of this machine can turn back.
+std::optional<QString> protectSecret(const QString &secret);
+
+/// The secret behind a stored text. A text that was never protected is its own secret. One that was protected for
+/// somebody else reads as empty, so that the user is asked for it again.
+QString revealSecret(const QString &stored);
+
+/// A temporary folder that belongs to the current user alone, without a trailing "/".
+std::optional<QString> tempFolder();
+
+/// An unused, time-stamped name in the user's Documents/Tarvex, for a print job that goes to a file.
+QString newPdfPath();
+
+bool inputIsTerminal();
+void setInputEcho(bool on);
+
+} // namespace platform

@@ -1,0 +1,36 @@
+#include "res/looks.h"
+
+#include <QFontDatabase>
+#include <QGuiApplication>
+
+static QString registerEmbeddedFamily()
+{
+    Q_INIT_RESOURCE(looks);
+    QFontDatabase::addApplicationFont(":/res/DejaVuSansCondensed-Bold.ttf");
+    const int regular = QFontDatabase::addApplicationFont(":/res/DejaVuSansCondensed.ttf");
+    return QFontDatabase::applicationFontFamilies(regular).value(0);
+}
+
+void applyLooks()
+{
+    QFont font = embeddedFont();
+    font.setPointSize(8);
+    QGuiApplication::setFont(font);
+    QGuiApplication::setWindowIcon(QIcon(":/tarv.ico"));
+}
+
+QFont embeddedFont()
+{
+    static const QString family = registerEmbeddedFamily();
+    if (family.isEmpty())
+        return {};
+    // The face registers as plain "DejaVu Sans". Without the stretch an installed, wider face of that name wins.
+    QFont font(family);
+    font.setStretch(QFont::SemiCondensed);
+    return font;
+}
+
+QIcon flagIcon(int currencyNumber)
+{
+    return QIcon(QString(":/res/%1.png").arg(currencyNumber));
+}

@@ -1,0 +1,127 @@
+#include "core/records.h"
+#include "platform/installation.h"
+#include "platform/platform.h"
+#include "setup/first_database.h"
+
+#include <QCoreApplication>
+#include <QDir>
+
+#include <iostream>
+
+namespace {
+
+constexpr char usage[] = "usage: TarvexSetup init FOLDER | user FOLDER NAME [RIGHT...] | set FOLDER KEY";
+
+enum class Answer { Optional, Required, Secret };
+
+Result<QString> ask(const QString &what, Answer kind)
+{
+    const bool prompting = platform::inputIsTerminal();
+    const bool hiding = prompting && kind == Answer::Secret;
+    if (hiding)
+        platform::setInputEcho(false);
+    if (prompting)
+        std::cerr << what.toStdString() << ": " << std::flush;
+    std::string line;
+    const bool answered = bool(std::getline(std::cin, line));
+    if (hiding) {
+        platform::setInputEcho(true);
+        std::cerr << '\n';
+    }
+
+    const QString answer = QString::fromStdString(line).remove('\r');
+    if (!answered)
+        return Error{what + ": no answer"};
+    if (answer.isEmpty() && kind != Answer::Optional)
+        return Error{what + " must not be empty"};
+    return answer;
+}
+
+Result<QSqlDatabase> existingDatabase(const QString &folder)
+{
+    if (!hasDatabase(folder))
+        return Error{"There is no database in " + folder};
+    return addDatabase(QDir(folder).filePath(installation::databaseFile));
+}
+
+Result<> init(const QString &folder)
+{
+    if (!QDir(folder).exists())
+        return Error{"There is no folder " + folder};
+    if (hasDatabase(folder))
+        return Error{"There is a database in " + folder + " already"};
+
+    Settings settings = {{setting::version, TARVEX_VERSION}};
+    Cashier cashier = {{}, {}, UserRecord::rightNames()};
+    const std::tuple<const char *, Answer, QString &> questions[] = {
+        {"Name of the exchange point", Answer::Required, settings[setting::objectName]},
+        {"Address", Answer::Required, settings[setting::objectAddress]},
+        {"Registration number", Answer::Required, settings[setting::licenseNumber]},
+        {"Date of registration", Answer::Required, settings[setting::licenseDate]},
+        {"User name", Answer::Required, cashier.name},
+        {"Password", Answer::Secret, cashier.password},
+        {"Expense password", Answer::Secret, settings[setting::expensePassword]},
+    };
+    for (const auto &[what, kind, target] : questions) {
+        const auto answer = ask(what, kind);
+        if (!answer)
+            return answer.error();
+        target = *answer;
+    }
+    return createFirstDatabase(folder, settings, cashier);
+}
+
+Result<> user(const QString &folder, const QString &name, const QStringList &rights)
+{
+    if (name.isEmpty())
+        return Error{"User name must not be empty"};
+    for (const QString &right : rights) {
+        if (!UserRecord::rightNames().contains(right))
+            return Error{"Unknown right " + right + "; the rights are " + UserRecord::rightNames().join(' ')};
+    }
+    const auto database = existingDatabase(folder);
+    if (!database)
+        return database.error();
+    const auto password = ask("Password", Answer::Secret);
+    if (!password)
+        return password.error();
+    return storeCashier(*database, {name, *password, rights});
+}
+
+Result<> set(const QString &folder, const QString &key)
+{
+    if (!setting::allKeys().contains(key))
+        return Error{"Unknown key " + key + "; the keys are " + setting::allKeys().join(' ')};
+    const auto database = existingDatabase(folder);
+    if (!database)
+        return database.error();
+    const auto value = ask(key, setting::isSecret(key) ? Answer::Secret : Answer::Optional);
+    if (!value)
+        return value.error();
+    if (const auto stored = storeSettings(*database, {{key, *value}}); !stored)
+        return stored.error();
+    return {};
+}
+
+Result<> run(const QStringList &arguments)
+{
+    const QString command = arguments.value(0);
+    if (command == "init" && arguments.size() == 2)
+        return init(arguments[1]);
+    if (command == "user" && arguments.size() >= 3)
+        return user(arguments[1], arguments[2], arguments.mid(3));
+    if (command == "set" && arguments.size() == 3)
+        return set(arguments[1], arguments[2]);
+    return Error{usage};
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    const QCoreApplication application(argc, argv);
+    const auto done = run(QCoreApplication::arguments().mid(1));
+    if (!done)
+        std::cerr << done.error().text.toStdString() << '\n';
+    return done ? EXIT_SUCCESS : EXIT_FAILURE;
+}

@@ -1,0 +1,91 @@
+#include "app/login_dialog.h"
+#include "core/passwords.h"
+#include "support/booth.h"
+#include "support/dialogs.h"
+#include "support/files.h"
+#include "support/test_main.h"
+#include "support/user.h"
+
+#include <QLineEdit>
+
+class LoginTest : public QObject
+{
+    Q_OBJECT
+
+    static bool logsIn(const QString &name, const QString &password)
+    {
+        UserLoginDlg dialog;
+        const User user(dialog);
+        user.type("faf_2", name);
+        user.type("lineEdit_2", password);
+        user.press("lineEdit_2", Qt::Key_Return);
+        return dialog.result() == QDialog::Accepted;
+    }
+
+private slots:
+    void aWrongPasswordLeavesTheDialogOpen()
+    {
+        const Booth booth;
+        Dialogs dialogs;
+        UserLoginDlg dialog;
+        const User user(dialog);
+        user.type("lineEdit_2", "wrong");
+        user.photograph("login");
+        user.click("Log_In");
+        QCOMPARE(dialogs.takeBoxes(), QStringList("შეცდომა: მომხმარებლის სახელი ან პაროლი არასწორია"));
+        QVERIFY(dialog.isVisible());
+        QCOMPARE(namesIn("backup database"), QStringList());
+
+        QTest::mousePress(user.find("pushButton_2"), Qt::LeftButton);
+        QCOMPARE(user.find<QLineEdit>("lineEdit_2")->displayText(), "wrong");
+        QTest::mouseRelease(user.find("pushButton_2"), Qt::LeftButton);
+        QVERIFY(user.find<QLineEdit>("lineEdit_2")->displayText() != "wrong");
+
+        user.type("lineEdit_2", Booth::password);
+        user.click("Log_In");
+        QCOMPARE(dialog.result(), QDialog::Accepted);
+    }
+
+    void aPlainPasswordWorksOnceAndIsThenHashed()
+    {
+        const Booth booth;
+        Dialogs dialogs;
+        booth.sql("insert into USERS (USERNAME, PASSWORD, SEARCH) values ('NINO', 'Plain', 1)");
+        booth.sql("update USERS set islast = 1 where UID = 1");
+        QVERIFY(!logsIn("Nino", "plain"));
+        QVERIFY(!logsIn("Nino", booth.value("select PASSWORD from USERS")));
+        QVERIFY(logsIn("Nino", "Plain"));
+
+        QCOMPARE(appState->currentUser.uid, 2);
+        QVERIFY(appState->currentUser.SEARCH && !appState->currentUser.BUY_CELL);
+        QVERIFY(isPasswordHash(booth.value("select PASSWORD from USERS where UID = 2")));
+        QCOMPARE(booth.sql("select islast from USERS"), QStringList({"0", "1"}));
+        UserLoginDlg next;
+        QCOMPARE(User(next).text("faf_2"), "NINO");
+        QVERIFY(logsIn("nino", "Plain"));
+    }
+
+    void theFirstLoginOfADayMakesItsBackupAndThreeAreKept()
+    {
+        const Booth booth;
+        for (const char *name :
+             {"31.12.2023.sqlite", "28.02.2024.SQLITE", "29.02.2024.sqlite", "01.03.2024.sqlite", "-mine.sqlite"})
+            writeFile(QString("backup database/database") + name, "older");
+        const QByteArray atFirstLogin = readFile("database.sqlite");
+        QVERIFY(logsIn(Booth::cashier, Booth::password));
+        booth.addOperation("2024-03-15T11:00:00.000", OperationKind::CashIn, {{currency::GEL, 1}});
+        QVERIFY(logsIn(Booth::cashier, Booth::password));
+
+        QCOMPARE(namesIn("backup database"), QStringList({"database-mine.sqlite", "database01.03.2024.sqlite",
+                                                          "database15.03.2024.sqlite", "database29.02.2024.sqlite"}));
+        QCOMPARE(readFile("backup database/database15.03.2024.sqlite"), atFirstLogin);
+        QCOMPARE(QFile::permissions("backup database/database15.03.2024.sqlite") & 0x77, 0);
+
+        QDir("backup database").removeRecursively();
+        QVERIFY(logsIn(Booth::cashier, Booth::password));
+        QVERIFY(!QDir("backup database").exists());
+    }
+};
+
+TARVEX_TEST_MAIN(LoginTest)
+#include "login_test.moc"

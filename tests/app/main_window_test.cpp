@@ -1,0 +1,152 @@
+#include "app/main_window.h"
+#include "core/clock.h"
+#include "support/booth.h"
+#include "support/desktop.h"
+#include "support/dialogs.h"
+#include "support/files.h"
+#include "support/test_main.h"
+#include "support/user.h"
+
+class MainWindowTest : public QObject
+{
+    Q_OBJECT
+
+    static QStringList pressableButtons(const User &user)
+    {
+        QStringList buttons;
+        for (const char *name : {"btnConfiguration", "yidvagayidva", "kursebisshecvla", "Input_Output",
+                                 "formebisgeneracia", "informaciisdzieba", "shemosavali", "TerroristButton"}) {
+            if (user.canPress(name))
+                buttons << name;
+        }
+        return buttons;
+    }
+
+private slots:
+    void theHeaderShowsThePointAndTheClockTicks()
+    {
+        const Booth booth;
+        MainWindow window;
+        const User user(window);
+        QCOMPARE(user.text("ObjectAdress"), Booth::pointAddress);
+        QTRY_COMPARE(user.text("Time"), "10:30:00");
+        user.photograph("main_window");
+
+        Clock::set({{2024, 3, 16}, {0, 0, 1}});
+        QTRY_COMPARE(user.text("Time"), "00:00:01");
+        QCOMPARE(user.text("Date"), "15.03.2024");
+    }
+
+    void eachRightEnablesItsOwnButton()
+    {
+        const Booth booth;
+        const std::pair<bool UserRecord::*, const char *> rights[] = {
+            {&UserRecord::BUY_CELL, "yidvagayidva"},     {&UserRecord::CURS_CHANGE, "kursebisshecvla"},
+            {&UserRecord::INPUT_OUTPUT, "Input_Output"}, {&UserRecord::REPORTING, "formebisgeneracia"},
+            {&UserRecord::SEARCH, "informaciisdzieba"},  {&UserRecord::INCOME, "shemosavali"},
+        };
+        for (const auto &[right, button] : rights) {
+            MainWindow window;
+            appState->currentUser = {};
+            appState->currentUser.*right = true;
+            QCOMPARE(pressableButtons(User(window)), QStringList({"btnConfiguration", button, "TerroristButton"}));
+        }
+    }
+
+    void eachNewDayClosesTheLastOne()
+    {
+        const Booth booth;
+        for (const int day : {0, 0, 3}) {
+            Clock::set(Booth::opening.addDays(day));
+            const MainWindow window;
+        }
+        QCOMPARE(booth.sql("select * from WorkDays"),
+                 QStringList({"1|2024-03-15T10:30:00.000|1", "2|2024-03-18T10:30:00.000|0"}));
+        QCOMPARE(appState->workDay, QDate(2024, 3, 18));
+    }
+
+    void aClockSetBackBlocksTheWork()
+    {
+        const Booth booth;
+        booth.sql("insert into WorkDays (OpenDate) values ('2024-03-16T08:00:00.000')");
+        MainWindow window;
+        const User user(window);
+        QCOMPARE(user.text("ErrorLine"), "16.03.2024");
+        QCOMPARE(user.text("ErrorLine_2"), "15.03.2024");
+        QCOMPARE(pressableButtons(user), QStringList("TerroristButton"));
+        user.photograph("blocked");
+
+        booth.sql("drop table WorkDays");
+        MainWindow unreadable;
+        QCOMPARE(User(unreadable).text("ErrorLine"), "");
+    }
+
+    void settingsAreSavedWholeOrNotAtAll()
+    {
+        Booth booth;
+        Dialogs dialogs;
+        MainWindow window;
+        booth.sql("delete from information where settingname = 'SMTPserver'");
+        booth.failOn("update on information", "new.settingname = 'SMTPport'");
+        const Settings before = appState->settings;
+        dialogs.whenShown("Configuration", [&](QDialog &dialog) {
+            const User user(dialog);
+            user.click("termo");
+            user.type("lnEmailPassword", "mail-secret");
+            user.type("lnSMTPname", "mail.example");
+            user.photograph("settings");
+            user.click("btnAccept");
+            QVERIFY(dialogs.takeBoxes().value(0).startsWith("შეცდომა: injected"));
+            QVERIFY(dialog.isVisible());
+            QCOMPARE(appState->settings, before);
+            QCOMPARE(booth.value("select settingvalue from information where settingname = 'PrinterType'"), "0");
+            booth.repair();
+            user.click("btnAccept");
+        });
+        User(window).click("btnConfiguration");
+        QCOMPARE(appState->headerText, "შპს ოქროს ლარი, თბილისი, ლესელიძის 12, 0412-2071");
+
+        dialogs.whenShown("Configuration", [](QDialog &dialog) {
+            QCOMPARE(User(dialog).text("lnEmailPassword"), "");
+            User(dialog).click("btnAccept");
+        });
+        User(window).click("btnConfiguration");
+        booth.restart();
+        QCOMPARE(appState->setting("PrinterType"), "1");
+        QCOMPARE(appState->setting("SMTPserver"), "mail.example");
+        QCOMPARE(appState->setting("E-mailPassword"), "mail-secret");
+    }
+
+    void theExportNeverReplacesAFile()
+    {
+        const Booth booth;
+        Dialogs dialogs;
+        MainWindow window;
+        dialogs.chooseFiles({booth.path("copy.sqlite")});
+        User(window).trigger("actionExport");
+        QCOMPARE(dialogs.takeBoxes(), QStringList("Tarvex: ბაზის ექსპორტი დასრულდა წარმატებით"));
+        QCOMPARE(readFile("copy.sqlite"), readFile("database.sqlite"));
+
+        writeFile("copy.sqlite", "mine");
+        dialogs.answer = QMessageBox::Yes;
+        dialogs.chooseFiles({booth.path("copy.sqlite")});
+        User(window).trigger("actionExport");
+        QCOMPARE(dialogs.takeBoxes().filter("Tarvex:"), QStringList());
+        QCOMPARE(readFile("copy.sqlite"), "mine");
+    }
+
+    void helpOpensOnlyWithAWebHost()
+    {
+        const Booth booth;
+        Desktop desktop;
+        MainWindow window;
+        const User user(window);
+        user.trigger("action_2");
+        booth.set(setting::webHost, "maker.example:8080");
+        user.trigger("action_2");
+        QCOMPARE(desktop.opened, {QUrl("http://maker.example:8080/help/Tarvex")});
+    }
+};
+
+TARVEX_TEST_MAIN(MainWindowTest)
+#include "main_window_test.moc"

@@ -1,0 +1,88 @@
+#include "app/start_up.h"
+#include "support/booth.h"
+#include "support/dialogs.h"
+#include "support/files.h"
+#include "support/test_main.h"
+#include "support/user.h"
+
+#include <QApplication>
+#include <QScopeGuard>
+#include <QTimer>
+
+class StartUpTest : public QObject
+{
+    Q_OBJECT
+
+    static QString versionQuestion(const QString &version)
+    {
+        return "Tarvex: ბაზის და პროგრამის ვერსია არ ემთხვევა.\nპროგრამის ვერსია: " TARVEX_VERSION "   ბაზის ვერსია: "
+               + version + "\nთუ გსურთ განახლება დააჭირეთ ღილაკს 'YES'";
+    }
+
+private slots:
+    void aCancelledLoginEndsTheProgramWithTheDayOpened()
+    {
+        const Booth booth;
+        Dialogs dialogs;
+        dialogs.whenShown("UserLoginDlg", [](QDialog &login) { User(login).click("Log_Out"); });
+        QCOMPARE(runTarvex(), -1);
+        QCOMPARE(booth.sql("select * from WorkDays"), QStringList("1|2024-03-15T10:30:00.000|0"));
+    }
+
+    void aDatabaseOfAnotherVersionOffersPatchbaseAndNoLogin()
+    {
+        const Booth booth;
+        const QString patchbase = QApplication::applicationDirPath() + "/Patchbase";
+        writeRecordingProgram(patchbase);
+        const auto cleanUp = qScopeGuard([&] { QFile::remove(patchbase) && QFile::remove(patchbase + ".started"); });
+        booth.set(setting::version, "<b>0.9");
+
+        Dialogs dialogs;
+        dialogs.answer = QMessageBox::Yes;
+        QCOMPARE(runTarvex(), -1);
+        QCOMPARE(dialogs.takeBoxes(), QStringList(versionQuestion("<b>0.9")));
+        QTRY_COMPARE(readFile(patchbase + ".started"), "[]");
+    }
+
+    void aMissingCorruptOrUnopenableDatabaseEndsWithoutALogin()
+    {
+        const Booth booth;
+        Dialogs dialogs;
+        QFile::remove("database.sqlite");
+        QCOMPARE(runTarvex(), -1);
+        QCOMPARE(dialogs.takeBoxes(), QStringList(versionQuestion("")));
+        QVERIFY(QFile::exists("database.sqlite") && readFile("database.sqlite").isEmpty());
+
+        writeFile("database.sqlite", QByteArray(5000, 'x'));
+        QCOMPARE(runTarvex(), -1);
+        QCOMPARE(dialogs.takeBoxes(), QStringList(versionQuestion("")));
+        QCOMPARE(readFile("database.sqlite"), QByteArray(5000, 'x'));
+
+        QFile::remove("database.sqlite");
+        QDir().mkdir("database.sqlite");
+        QCOMPARE(runTarvex(), -1);
+        QCOMPARE(dialogs.takeBoxes(), QStringList({"შეცდომა: ბაზა ვერ მოიძებნა", versionQuestion("")}));
+    }
+
+    void aLoginLeadsToTheMainWindowAndExitEndsWithZero()
+    {
+        const Booth booth;
+        Dialogs dialogs;
+        QTimer exitWhenShown;
+        exitWhenShown.callOnTimeout([] {
+            for (QWidget *window : QApplication::topLevelWidgets()) {
+                if (window->isVisible() && window->windowTitle() == "Tarvex " TARVEX_VERSION)
+                    User(*window).trigger("actionExit");
+            }
+        });
+        exitWhenShown.start(10);
+        dialogs.whenShown("UserLoginDlg", [](QDialog &login) {
+            User(login).type("lineEdit_2", Booth::password);
+            User(login).click("Log_In");
+        });
+        QCOMPARE(runTarvex(), 0);
+    }
+};
+
+TARVEX_TEST_MAIN(StartUpTest)
+#include "start_up_test.moc"

@@ -1,0 +1,82 @@
+#include "core/passwords.h"
+#include "support/booth.h"
+#include "support/files.h"
+#include "support/test_main.h"
+
+class SetupProgramTest : public QObject
+{
+    Q_OBJECT
+
+    static constexpr char answers[] = "ჯიხური\nბათუმი\n77\n01.01.2020\nana\nsecret\nspend\n";
+
+private slots:
+    void initMakesAFirstDatabaseInPlaceOfAnEmptyFile()
+    {
+        Booth booth;
+        writeFile("database.sqlite", "");
+        QCOMPARE(runProgram(SETUP_PROGRAM, {"init", "."}, answers).exitCode, 0);
+        booth.restart();
+
+        QCOMPARE(namesIn("."), QStringList({"XLSFiles", "backup database", "database.sqlite", "gasagzavni"}));
+        QCOMPARE(QFile::permissions("database.sqlite") & 0x77, 0);
+        QCOMPARE(appState->settings.size(), setting::allKeys().size());
+        QCOMPARE(appState->setting("ObjectAdress"), "ბათუმი");
+        QCOMPARE(appState->setting("Version"), TARVEX_VERSION);
+        QCOMPARE(appState->setting("PrinterType"), "0");
+        QCOMPARE(appState->setting("SupportPort"), "465");
+        QVERIFY(passwordMatches("spend", appState->setting("Xarjebi")));
+        QVERIFY(passwordMatches("secret", booth.value("select PASSWORD from USERS where USERNAME = 'ana'")));
+        QCOMPARE(booth.sql("select ExpensesType, count(*) from Expenses group by 1"), QStringList({"0|19", "1|2"}));
+        QCOMPARE(booth.sql("select ValutaName, RateBuy, RateSell from Valuta, ExchangeRate "
+                           "where ValutaUid = Valuta.UID and (Main or RateBuy > 0)"),
+                 QStringList("GEL|1|1"));
+    }
+
+    void initLeavesNothingAfterBadAnswers()
+    {
+        const QTemporaryDir folder;
+        for (const QByteArray &input : {QByteArray(answers).replace("secret", ""), QByteArray(answers).left(30)}) {
+            QCOMPARE(runProgram(SETUP_PROGRAM, {"init", folder.path()}, input).exitCode, 1);
+            QCOMPARE(namesIn(folder.path()), QStringList());
+        }
+    }
+
+    void usersAreAddedAndReplacedAndSettingsSet()
+    {
+        Booth booth;
+        QCOMPARE(runProgram(SETUP_PROGRAM, {"user", ".", "gia", "SEARCH"}, "one\n").exitCode, 0);
+        QCOMPARE(runProgram(SETUP_PROGRAM, {"user", ".", "NINO", "BUY_CELL", "INCOME"}, "two\n").exitCode, 0);
+        QCOMPARE(booth.sql("select UID, USERNAME, BUY_CELL, SEARCH, INCOME from USERS"),
+                 QStringList({"1|NINO|1|0|1", "2|gia|0|1|0"}));
+        QVERIFY(passwordMatches("two", booth.value("select PASSWORD from USERS")));
+
+        QCOMPARE(runProgram(SETUP_PROGRAM, {"set", ".", "SupportPassword"}, "support-secret\n").exitCode, 0);
+        booth.restart();
+        QCOMPARE(appState->setting("SupportPassword"), "support-secret");
+        QVERIFY(!readFile("database.sqlite").contains("support-secret"));
+    }
+
+    void badInputGetsOneLineAndChangesNothing()
+    {
+        const Booth booth;
+        const QByteArray before = readFile("database.sqlite");
+        const std::pair<QStringList, QByteArray> calls[] = {
+            {{"init", "."}, answers},
+            {{"user", ".", "gia"}, "\n"},
+            {{"user", ".", "gia", "EVERYTHING"}, "x\n"},
+            {{"set", ".", "Colour"}, "red\n"},
+            {{"set", ".", "Xarjebi"}, "\n"},
+            {{"set", "XLSFiles", "WebHost"}, "host\n"},
+            {{"dance"}, ""},
+        };
+        for (const auto &[arguments, input] : calls) {
+            const ProgramRun run = runProgram(SETUP_PROGRAM, arguments, input);
+            QVERIFY2(run.exitCode == 1 && run.errors.count('\n') == 1, qPrintable(arguments.join(' ')));
+        }
+        QCOMPARE(readFile("database.sqlite"), before);
+        QCOMPARE(namesIn("XLSFiles"), QStringList());
+    }
+};
+
+TARVEX_TEST_MAIN(SetupProgramTest)
+#include "setup_program_test.moc"
