@@ -7,11 +7,22 @@
 #include "app/work_day.h"
 #include "core/app_state.h"
 #include "core/clock.h"
+#include "operations/cash_form.h"
+#include "operations/exchange_form.h"
+#include "operations/rate_bar.h"
+#include "operations/sanctions_screen.h"
+#include "operations/start_table.h"
 #include "platform/installation.h"
 #include "widgets/message_boxes.h"
 
 #include <QDesktopServices>
 #include <QFileDialog>
+
+namespace {
+
+enum WorkAreaRow { TableRow, ScreenRow, FillerRow };
+
+} // namespace
 
 MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(std::make_unique<Ui_MainWindow>())
 {
@@ -19,6 +30,12 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(std::make_uniq
     setWindowTitle("Tarvex " + QCoreApplication::applicationVersion());
     loadHeader(",");
     guardWorkDay();
+
+    // The screens ask for more height than the work area has, so the filler comes to lie over their lower edge.
+    fillerLabel = new QLabel(this);
+    fillerLabel->setMinimumHeight(30);
+    fillerLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
+    ui->background->addWidget(fillerLabel, FillerRow, 0);
 
     ui->Date->setText(Clock::today().toString(date_format::screen));
     connect(&clock, &DateThread::tick, this, &MainWindow::Showtime);
@@ -41,12 +58,16 @@ void MainWindow::guardWorkDay()
 {
     const WorkDayCheck check = openWorkDay(*appState);
     dayOpen = check.open;
-    if (dayOpen)
+    if (dayOpen) {
+        startTable = new MainWidget(this);
+        startTable->setMinimumHeight(255);
+        ui->background->addWidget(startTable, TableRow, 0);
         return;
+    }
 
     auto *blockScreen = new CloseDay(this);
     blockScreen->setDates(check.lastDay.toString(date_format::screen));
-    ui->background->addWidget(blockScreen);
+    ui->background->addWidget(blockScreen, TableRow, 0);
     disableWorkButtons();
 }
 
@@ -81,6 +102,73 @@ void MainWindow::showEvent(QShowEvent *event)
 void MainWindow::Showtime()
 {
     ui->Time->setText(Clock::now().toString(date_format::time));
+}
+
+template <typename Screen>
+void MainWindow::openScreen(Mode mode, int minimumHeight)
+{
+    appState->rateEditMode = mode == RateEdit;
+    if (mode == currentMode)
+        return;
+    hidewidget();
+    if (startTable)
+        startTable->setVisible(mode < Search);
+
+    auto *screen = new Screen(this);
+    if constexpr (!std::is_same_v<Screen, TerroristWidg>)
+        connect(screen, &Screen::CLICKED, this, &MainWindow::hidewidget);
+    screen->setMinimumHeight(minimumHeight);
+    ui->background->addWidget(screen, ScreenRow, 0);
+    currentScreen = screen;
+    currentMode = mode;
+}
+
+void MainWindow::hidewidget()
+{
+    if (currentMode == NoScreen)
+        return;
+    if (currentMode == RateEdit) {
+        if (appState->ratesEdited)
+            startTable->saveRates();
+        startTable->resetRateColors();
+        appState->rateEditMode = appState->ratesEdited = false;
+        refreshMainWidget();
+    }
+
+    // The screen is still inside the slot that asked to be left.
+    currentScreen->hide();
+    std::exchange(currentScreen, nullptr)->deleteLater();
+    currentMode = NoScreen;
+    if (startTable)
+        startTable->show();
+    if (appState->operationsChanged)
+        refreshMainWidget();
+}
+
+void MainWindow::refreshMainWidget()
+{
+    if (startTable)
+        startTable->reload();
+}
+
+void MainWindow::on_yidvagayidva_clicked()
+{
+    openScreen<yidvagayidva>(BuySell, 430);
+}
+
+void MainWindow::on_kursebisshecvla_clicked()
+{
+    openScreen<kursebi>(RateEdit, 400);
+}
+
+void MainWindow::on_Input_Output_clicked()
+{
+    openScreen<INPUT_OUTPUT>(Cash, 450);
+}
+
+void MainWindow::on_TerroristButton_clicked()
+{
+    openScreen<TerroristWidg>(Sanctions, 800);
 }
 
 void MainWindow::on_btnConfiguration_clicked()

@@ -6,6 +6,7 @@
 
 #include <memory>
 
+class MainWidget;
 class QLabel;
 class Ui_MainWindow;
 
@@ -23,7 +24,12 @@ protected:
 
 private slots:
     void Showtime();
+    void hidewidget();
 
+    void on_yidvagayidva_clicked();
+    void on_kursebisshecvla_clicked();
+    void on_Input_Output_clicked();
+    void on_TerroristButton_clicked();
     void on_btnConfiguration_clicked();
 
     void on_actionExport_triggered();
@@ -31,6 +37,12 @@ private slots:
     void on_action_2_triggered();
 
 private:
+    enum Mode { NoScreen = 0, BuySell = 1, RateEdit = 2, Cash = 3, Reports = 4, Search = 6, Income = 7, Sanctions = 8 };
+
+    template <typename Screen>
+    void openScreen(Mode mode, int minimumHeight);
+    void refreshMainWidget();
+
     void loadHeader(const QString &separator);
     void guardWorkDay();
     void disableWorkButtons();
@@ -38,6 +50,10 @@ private:
 
     std::unique_ptr<Ui_MainWindow> ui;
     DateThread clock;
+    MainWidget *startTable = nullptr; ///< null while the work day is blocked
+    QLabel *fillerLabel = nullptr;
+    QWidget *currentScreen = nullptr;
+    Mode currentMode = NoScreen;
     bool dayOpen = false;
     bool shownOnce = false;
 };

@@ -2,6 +2,7 @@
 
 #include <QFontDatabase>
 #include <QGuiApplication>
+#include <QPalette>
 
 static QString registerEmbeddedFamily()
 {
@@ -17,6 +18,11 @@ void applyLooks()
     font.setPointSize(8);
     QGuiApplication::setFont(font);
     QGuiApplication::setWindowIcon(QIcon(":/tarv.ico"));
+
+    // Disabled fields carry figures that the cashier must read, such as the amount to pay out.
+    QPalette palette = QGuiApplication::palette();
+    palette.setColor(QPalette::Disabled, QPalette::Text, QColor(0x40, 0x40, 0x40));
+    QGuiApplication::setPalette(palette);
 }
 
 QFont embeddedFont()

@@ -3,6 +3,7 @@
 #include "res/looks.h"
 
 #include <QComboBox>
+#include <QHeaderView>
 #include <QTableWidget>
 
 void setAllVisible(Widgets widgets, bool visible)
@@ -41,4 +42,14 @@ void setColumnWidths(QTableWidget *table, std::initializer_list<int> widths)
     int column = 0;
     for (const int width : widths)
         table->setColumnWidth(column++, width);
+}
+
+void setUpCurrencyRows(QTableWidget *table, int rowHeight, std::initializer_list<int> columnWidths)
+{
+    table->setRowCount(int(currency::byNumber.size()));
+    table->verticalHeader()->hide();
+    table->verticalHeader()->setMinimumSectionSize(rowHeight);
+    table->verticalHeader()->setDefaultSectionSize(rowHeight);
+    table->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    setColumnWidths(table, columnWidths);
 }

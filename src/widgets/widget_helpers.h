@@ -28,3 +28,6 @@ QTableWidgetItem *setCell(QTableWidget *table, int row, int column, const QStrin
 void setCurrencyCell(QTableWidget *table, int row, int currencyNumber);
 
 void setColumnWidths(QTableWidget *table, std::initializer_list<int> widths);
+
+/// Gives a table one unnumbered row for each currency, and columns that cannot be resized.
+void setUpCurrencyRows(QTableWidget *table, int rowHeight, std::initializer_list<int> columnWidths);

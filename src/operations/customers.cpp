@@ -1,0 +1,109 @@
+#include "operations/customers.h"
+
+#include "core/clock.h"
+
+namespace {
+
+Result<bool> belongsToInstitution(const AppState &state, const OldUserRecord &customer)
+{
+    bool referred = false;
+    const auto read =
+        state.execBound("select 1 from operations where olduserid = :uid and operationtype = :type limit 1",
+                        {{":uid", customer.UID}, {":type", int(OperationKind::InstitutionExchange)}},
+                        [&](const Row &) { referred = true; });
+    if (!read)
+        return read.error();
+    return referred;
+}
+
+// Without a personal number nothing says that two customers are one, unless all that is known of them is the same.
+bool isSamePerson(const Identity &stored, const Identity &entered)
+{
+    return stored.PersonIdNumber == entered.PersonIdNumber && (!entered.PersonIdNumber.isEmpty() || stored == entered);
+}
+
+// The row of an institution carries the number of its authorised person, but is not that person's own.
+Result<OldUserRecord> findPerson(const AppState &state, const Identity &entered)
+{
+    for (const OldUserRecord &customer : state.customers) {
+        if (!isSamePerson(customer, entered))
+            continue;
+        const auto institution = belongsToInstitution(state, customer);
+        if (!institution)
+            return institution.error();
+        if (!*institution)
+            return customer;
+    }
+    return OldUserRecord();
+}
+
+Result<OldUserRecord> insertCustomer(const AppState &state, const Identity &entered)
+{
+    if (const auto inserted = state.queryCatalog.runQuery("insert old user", entered.bindings()); !inserted)
+        return inserted.error();
+    const auto uid = state.queryCatalog.lookUp("get last user");
+    if (!uid)
+        return uid.error();
+    return OldUserRecord{entered, *uid};
+}
+
+} // namespace
+
+Result<OldUserRecord> findOrInsertCustomer(const AppState &state, const Identity &entered, bool institution)
+{
+    const auto known = institution ? OldUserRecord::findByNameAndPersonId(state.customers, entered.IndividualName,
+                                                                          entered.PersonIdNumber)
+                                   : findPerson(state, entered);
+    return !known || known->UID != 0 ? known : insertCustomer(state, entered);
+}
+
+OldUserRecord mergedCustomer(OldUserRecord stored, const Identity &entered, bool institution)
+{
+    for (const Identity::Field &field : Identity::fields) {
+        if (!(entered.*field.member).isEmpty())
+            stored.*field.member = entered.*field.member;
+    }
+    if (institution)
+        stored.IdentificationNumber.clear();
+    return stored;
+}
+
+Result<> updateCustomer(const AppState &state, const OldUserRecord &customer)
+{
+    return state.queryCatalog.runQuery("update old user", customer.bindings() + Bindings{{":value", customer.UID}});
+}
+
+bool LastExchange::isWithinADay() const
+{
+    constexpr int day = 24 * 60 * 60;
+    return moment.isValid() && moment.secsTo(Clock::now()) < day;
+}
+
+Result<std::optional<LastExchange>> lastExchangeOf(const AppState &state, const QString &personId)
+{
+    std::optional<LastExchange> last;
+    const auto read =
+        state.queryCatalog.runQuery("get old user information", {{":value", personId}}, [&](const Row &row) {
+            last = {row["OrderN"].toString(), row["OperationDate"].toDateTime(), row["valuta1"].toString(),
+                    row["cash1"].toDouble(),  row["valuta2"].toString(),         -row["cash2"].toDouble()};
+        });
+    if (!read)
+        return read.error();
+    return last;
+}
+
+QUrl nameLookupUrl(const AppState &state, const QString &personId)
+{
+    QUrl url;
+    url.setScheme("http");
+    url.setHost(state.setting(setting::lookupHost));
+    url.setPort(20200);
+    url.setPath("/ExchangeService/TarvexService.svc/GetContactName/personal_n=" + personId);
+    return url.host().isEmpty() ? QUrl() : url;
+}
+
+QString nameInAnswer(const QByteArray &body)
+{
+    const QStringList pieces = QString::fromUtf8(body.constData()).split('"');
+    return pieces.value(pieces.size() - 2);
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "core/app_state.h"
+
+#include <QUrl>
+
+/// The row of table OldUser that an exchange with this customer belongs to, inserted if there is none.
+/// Runs inside the caller's transaction and leaves the cache alone.
+Result<OldUserRecord> findOrInsertCustomer(const AppState &state, const Identity &entered, bool institution);
+
+/// The stored customer with every field that was filled in this time.
+OldUserRecord mergedCustomer(OldUserRecord stored, const Identity &entered, bool institution);
+
+Result<> updateCustomer(const AppState &state, const OldUserRecord &customer);
+
+/// A customer's newest exchange.
+struct LastExchange
+{
+    QString receiptNumber;
+    QDateTime moment;
+    QString receivedCurrency;
+    double received = 0;
+    QString paidCurrency;
+    double paidOut = 0;
+
+    bool isWithinADay() const;
+};
+
+Result<std::optional<LastExchange>> lastExchangeOf(const AppState &state, const QString &personId);
+
+/// Where the name service answers for a personal number; invalid while no host is set.
+QUrl nameLookupUrl(const AppState &state, const QString &personId);
+
+/// The name in an answer of that service: its last quoted text.
+QString nameInAnswer(const QByteArray &body);

@@ -1,0 +1,128 @@
+#include "app/main_window.h"
+#include "support/booth.h"
+#include "support/dialogs.h"
+#include "support/printout.h"
+#include "support/test_main.h"
+#include "support/user.h"
+
+#include <QApplication>
+#include <QMenu>
+#include <QTableWidget>
+#include <QTimer>
+
+class WorkScreensTest : public QObject
+{
+    Q_OBJECT
+
+    enum { EurRow = 0, GelRow = 1, UsdRow = 3, BuyColumn = 5, SellColumn = 6 };
+
+    static QStringList rateRows(const Booth &booth)
+    {
+        return booth.sql("select UID, ValutaUid, RateBuy, RateSell, CloseDate from ExchangeRate "
+                         "where UID > 8 or CloseDate is not null");
+    }
+
+private slots:
+    void ratesAreEditedOnlyInTheirModeAndSavedOnlyByTheirButton()
+    {
+        const Booth booth;
+        MainWindow window;
+        const User user(window);
+        QVERIFY(!user.editCell("tableWidget", UsdRow, BuyColumn, "1"));
+
+        for (const char *wayOut : {"UaryofaButton", "yidvagayidva"}) {
+            user.click("kursebisshecvla");
+            QVERIFY(user.editCell("tableWidget", EurRow, BuyColumn, "9"));
+            user.click(wayOut);
+            QCOMPARE(user.items("tableWidget")[EurRow], "EUR|0.00|0.00|0.00|0.00|0.0000|0.0000");
+        }
+
+        user.click("kursebisshecvla");
+        QVERIFY(!user.editCell("tableWidget", GelRow, BuyColumn, "2"));
+        QVERIFY(!user.editCell("tableWidget", UsdRow, BuyColumn - 1, "2"));
+        QVERIFY(user.editCell("tableWidget", UsdRow, BuyColumn, "2,65"));
+        QVERIFY(user.editCell("tableWidget", UsdRow, SellColumn, "2.70019"));
+        user.photograph("rates");
+        user.click("DamaxsovrebaButton");
+
+        QCOMPARE(user.items("tableWidget")[UsdRow], "USD|0.00|0.00|0.00|0.00|2.6500|2.7001");
+        QCOMPARE(rateRows(booth), QStringList({"4|4|0|0|2024-03-15T10:30:00.000", "9|4|2.65|2.7001|"}));
+        QCOMPARE(appState->amounts[currency::USD].exchangerateuid, 9);
+        QVERIFY(!user.editCell("tableWidget", UsdRow, BuyColumn, "1"));
+    }
+
+    void ratesAreSavedForAllCurrenciesOrForNone()
+    {
+        const Booth booth;
+        Dialogs dialogs;
+        booth.failOn("insert on ExchangeRate", "new.ValutaUid = 4");
+        MainWindow window;
+        const User user(window);
+        user.click("kursebisshecvla");
+        user.editCell("tableWidget", EurRow, BuyColumn, "2.9");
+        user.editCell("tableWidget", UsdRow, BuyColumn, "2.65");
+        user.click("DamaxsovrebaButton");
+
+        QVERIFY(dialogs.takeBoxes().value(0).startsWith("შეცდომა: injected"));
+        QCOMPARE(rateRows(booth), QStringList());
+        QCOMPARE(user.items("tableWidget")[EurRow], "EUR|0.00|0.00|0.00|0.00|0.0000|0.0000");
+    }
+
+    void theStartTableFollowsAnOperationAndPrintsTheCashOrder()
+    {
+        Booth booth;
+        booth.setRates(currency::USD, 2.65, 2.7);
+        booth.addOperation("2024-03-01T09:00:00.000", OperationKind::CashIn, {{currency::GEL, 1000000}});
+        booth.restart();
+        MainWindow window;
+        const User user(window);
+        user.click("yidvagayidva");
+        user.choose("comboBox1", "USD");
+        user.type("PriceLine1", "100");
+        user.click("yidvagayidva");
+        user.photograph("exchange");
+        user.click("Complate");
+        QCOMPARE(user.items("tableWidget")[GelRow], "GEL|1000000.00|0.00|-265.00|999735.00|1.0000|1.0000");
+        QVERIFY(!window.findChild<QWidget *>("Complate"));
+        Printout::take();
+
+        booth.set(setting::printerType, setting::thermalPrinter);
+        QTimer::singleShot(0, [] {
+            auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+            QTest::mouseClick(menu, Qt::LeftButton, {}, menu->rect().center());
+        });
+        QContextMenuEvent rightClick(QContextMenuEvent::Mouse, {50, 50});
+        QApplication::sendEvent(user.find<QTableWidget>("tableWidget")->viewport(), &rightClick);
+        QCOMPARE(Printout::take().at(1210, 310, 1499, 349), "999735.00");
+    }
+
+    void theSanctionsListTakesTheTablesPlaceUntilAnotherScreenComes()
+    {
+        const Booth booth;
+        MainWindow window;
+        const User user(window);
+        user.click("TerroristButton");
+        QVERIFY(!user.sees("MainWidget"));
+        QCOMPARE(user.items("tableWidget").size(), 730);
+        QCOMPARE(user.items("tableWidget").last(), "ERIC|BADEGE||");
+        user.photograph("sanctions");
+        user.click("Input_Output");
+        QVERIFY(user.sees("MainWidget") && user.canPress("lineEdit_3"));
+        user.photograph("cash_locked");
+    }
+
+    void theSanctionsListFitsBelowTheBlockScreen()
+    {
+        const Booth booth;
+        booth.sql("insert into WorkDays (OpenDate) values ('2024-03-16T08:00:00.000')");
+        MainWindow window;
+        const User user(window);
+        user.click("TerroristButton");
+        const QWidget *table = user.find("tableWidget");
+        QVERIFY(user.canPress("ErrorLine"));
+        QCOMPARE(table->visibleRegion().boundingRect(), table->rect());
+    }
+};
+
+TARVEX_TEST_MAIN(WorkScreensTest)
+#include "work_screens_test.moc"

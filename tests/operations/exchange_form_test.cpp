@@ -1,0 +1,280 @@
+#include "core/clock.h"
+#include "operations/exchange_form.h"
+#include "support/booth.h"
+#include "support/dialogs.h"
+#include "support/http_server.h"
+#include "support/printout.h"
+#include "support/test_main.h"
+#include "support/user.h"
+
+#include <QSignalSpy>
+#include <QTcpSocket>
+
+using namespace currency;
+
+namespace {
+
+struct StockedBooth : Booth
+{
+    StockedBooth()
+    {
+        setRates(USD, 2.65, 2.7);
+        setRates(EUR, 2.9, 3.05);
+        addOperation("2024-03-01T09:00:00.000", OperationKind::CashIn, {{GEL, 50000}});
+        addOperation("2024-03-01T09:01:00.000", OperationKind::CashIn, {{USD, 20000}});
+        const int ana = addCustomer({"", "", "ანა ბერიძე", "გორი", "A77", "0101", "იუსტიცია"});
+        addCustomer({"", "", "ლევანი", "", "", "0202", ""});
+        addOperation("2024-03-14T10:30:01.000", OperationKind::PersonExchange, {{EUR, 4257.13}, {GEL, -12345.68}},
+                     {ana});
+        restart();
+    }
+};
+
+struct Desk
+{
+    StockedBooth booth;
+    Dialogs dialogs;
+    yidvagayidva form;
+    QSignalSpy left{&form, &yidvagayidva::CLICKED};
+    User user{form};
+
+    void identify() const
+    {
+        for (const char *field : {"FamilyName", "Adress", "DocumentID", "PersonIdNumber"})
+            user.type(field, "7");
+    }
+};
+
+const QStringList noCash("Tarvex: სალაროში არ არის საკმარისი თანხა!!!");
+
+} // namespace
+
+class ExchangeFormTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void aPurchaseIsPricedRecordedAndPrinted()
+    {
+        Desk desk;
+        const User &user = desk.user;
+        QCOMPARE(user.text("Qvitari"), "4");
+        QVERIFY(!user.sees("PriceLine1") && !user.sees("Complate"));
+        user.choose("comboBox1", "USD");
+        user.type("PriceLine1", "100,5");
+        QCOMPARE(user.text("comboBox2"), "GEL");
+        QCOMPARE(user.text("PriceLine1"), "100.5");
+        QCOMPARE(user.text("PriceLine2"), "266.33");
+        QVERIFY(!user.sees("Complate"));
+        user.photograph("exchange_consent");
+        user.click("TanxmobaButton");
+        user.click("Complate");
+
+        QCOMPARE(desk.left.size(), 1);
+        QCOMPARE(desk.booth.value("select * from Operations where UID = 4"), "4|2024-03-15T10:30:00.000|4|4|0|0|3|9|");
+        QCOMPARE(desk.booth.sql("select ValutaUID, Amount from Cash where OperationsUID = 4"),
+                 QStringList({"4|100.5", "2|-266.33"}));
+        QCOMPARE(appState->amounts[GEL].OutputAmount, -266.33);
+        QCOMPARE(Printout::take().at(810, 830, 1024, 1069), "100.5 2.6500 266.33");
+    }
+
+    void switchingTheInputSideKeepsEveryCent()
+    {
+        Desk desk;
+        const User &user = desk.user;
+        user.choose("comboBox2", "USD");
+        user.type("PriceLine2", "12345.67");
+        user.click("XurdaCheckbox");
+        QCOMPARE(user.text("PriceLine1") + user.text("PriceLine2"), "");
+        user.type("PriceLine1", "1e2");
+        QCOMPARE(user.text("PriceLine2"), "37.04");
+        QVERIFY(user.sees("XurdaBg"));
+
+        user.click("XurdaCheckbox");
+        QCOMPARE(user.text("PriceLine2"), "12345.67");
+        QCOMPARE(user.text("PriceLine1"), "33333.31");
+        user.click("XurdaCheckbox");
+        user.click("TanxmobaButton");
+        user.click("Complate");
+        QCOMPARE(desk.booth.sql("select ValutaUID, Amount from Cash where OperationsUID = 4"),
+                 QStringList({"2|100", "4|-37.04"}));
+        QCOMPARE(Printout::take().at(810, 830, 1024, 1069), "100 2.7000 37.04");
+    }
+
+    void theThresholdIsAlwaysTheGelSide()
+    {
+        Desk desk;
+        const User &user = desk.user;
+        user.choose("comboBox2", "USD");
+        user.click("XurdaCheckbox");
+        user.type("PriceLine1", "2999.99");
+        user.click("TanxmobaButton");
+        QVERIFY(user.canPress("Complate") && !user.sees("lblsamiatasi"));
+
+        user.type("PriceLine1", "3000");
+        user.click("TanxmobaButton");
+        desk.identify();
+        QVERIFY(!user.sees("Complate") && user.sees("lblsamiatasi"));
+        user.photograph("exchange_threshold");
+        user.type("Official", "იუსტიცია");
+        QVERIFY(user.canPress("Complate") && !user.sees("lblsamiatasi"));
+    }
+
+    void anotherCurrencyIsPricedAndCheckedAgain()
+    {
+        Desk desk;
+        const User &user = desk.user;
+        user.choose("comboBox2", "USD");
+        user.type("PriceLine2", "1000");
+        QVERIFY(user.canPress("Complate"));
+        user.choose("comboBox2", "EUR");
+        QCOMPARE(user.text("PriceLine1"), "3050.00");
+        QVERIFY(!user.sees("Complate"));
+
+        user.type("PriceLine2", "4257.13");
+        QCOMPARE(desk.dialogs.takeBoxes(), QStringList());
+        user.choose("comboBox2", "GBP");
+        QCOMPARE(desk.dialogs.takeBoxes(), noCash);
+        QCOMPARE(user.text("comboBox1") + user.text("comboBox2") + user.text("PriceLine2"), "");
+
+        user.choose("comboBox1", "GEL");
+        user.choose("comboBox2", "GEL");
+        QCOMPARE(desk.dialogs.takeBoxes(), QStringList("შეცდომა: გადასაცვლელი და გადაცვლილი ვალუტა ემთხევა ერთმანეთს"));
+    }
+
+    void whatIsNoAmountCannotBeFinished()
+    {
+        Desk desk;
+        const User &user = desk.user;
+        const std::pair<const char *, const char *> cases[] = {
+            {"USD", "0"}, {"USD", "."}, {"RUB", "100"}, {"RUB", "1e300"}};
+        for (const auto &[code, amount] : cases) {
+            user.choose("comboBox1", code);
+            user.type("PriceLine1", amount);
+            QVERIFY2(!user.sees("Complate"), amount);
+        }
+        user.type("PriceLine1", "-1.234x");
+        QCOMPARE(user.text("PriceLine1"), "1.23");
+        user.click("ShesworebaButton");
+
+        user.choose("comboBox2", "RUB");
+        user.click("XurdaCheckbox");
+        user.type("PriceLine1", "5");
+        QCOMPARE(desk.dialogs.takeBoxes(), noCash);
+    }
+
+    void aRefusedOrFailedExchangeLeavesTheFormAsItWas()
+    {
+        Desk desk;
+        const User &user = desk.user;
+        const auto refusal = [&] {
+            user.click("Complate");
+            return desk.dialogs.takeBoxes().join('\n');
+        };
+        user.choose("comboBox1", "USD");
+        user.type("PriceLine1", "10");
+
+        user.type("FamilyName", "eric  badege");
+        QVERIFY(refusal().startsWith("Tarvex: თქვენს წინაშე სავარაუდოდ ტერორისტია"));
+        user.type("FamilyName", "ერეკლე");
+        Clock::set(Booth::opening.addDays(-1));
+        QVERIFY(refusal().startsWith("შეცდომა: 14.03.2024 - თარიღით ოპერაციებს ვერ გაატარებთ."));
+        Clock::set(Booth::opening);
+        desk.booth.failCommits();
+        QVERIFY(refusal().startsWith("შეცდომა: database is locked"));
+        QVERIFY(desk.left.isEmpty() && Printout::takeAll().isEmpty());
+
+        desk.booth.repair();
+        QCOMPARE(refusal(), "");
+        QCOMPARE(desk.booth.sql("select OrderN from Operations where UID > 3"), QStringList("4"));
+        QCOMPARE(Printout::take().at(430, 485, 1024, 579), "ერეკლე");
+    }
+
+    void anInstitutionNeedsItsFieldsAndIsOfferedAgain()
+    {
+        Desk desk;
+        const User &user = desk.user;
+        user.click("checkBox");
+        user.choose("comboBox1", "USD");
+        user.type("PriceLine1", "5000.5");
+        user.click("TanxmobaButton");
+        desk.identify();
+        user.click("Complate");
+        QCOMPARE(desk.dialogs.takeBoxes(), QStringList("შეცდომა: გთხოვთ შეავსოთ ყველა სავალდებულო ველი"));
+        user.type("IndividualName", "ბანკი");
+        user.click("Complate");
+        QCOMPARE(desk.booth.value("select OperationType from Operations where UID = 4"), "5");
+        QCOMPARE(Printout::take().at(1060, 0, 2100, 2970), "");
+
+        yidvagayidva next;
+        const User again(next);
+        again.click("checkBox");
+        again.choose("listWidget", "ბანკი 7");
+        QCOMPARE(again.text("IndividualName") + again.text("DocumentID"), "ბანკი7");
+        QVERIFY(!again.sees("LastOperation"));
+        again.photograph("exchange_institution");
+    }
+
+    void aKnownCustomerIsFilledInWithTheLastExchange()
+    {
+        Desk desk;
+        const User &user = desk.user;
+        user.type("PersonIdNumber", "01x01");
+        user.click("LastOperation");
+        QCOMPARE(user.text("Adress"), "გორი");
+        QCOMPARE(user.text("OldLastOperationDatebg"), "14:03:2024");
+        QCOMPARE(user.text("OldPrice2bg"), "12345.68");
+        QVERIFY(user.sees("OldOutTimebg"));
+        user.photograph("exchange_known");
+
+        Clock::set(Booth::opening.addSecs(1));
+        user.click("LastOperation");
+        QVERIFY(!user.sees("OldOutTimebg"));
+
+        user.type("PersonIdNumber", "0202");
+        user.click("LastOperation");
+        QCOMPARE(user.text("OldOrderbg") + user.text("OldPrice1bg") + user.text("Adress"), "");
+    }
+
+    void anUnknownNumberIsLookedUp()
+    {
+        Desk desk;
+        const User &user = desk.user;
+        const auto lookUp = [&](const char *number) {
+            user.type("PersonIdNumber", number);
+            user.click("LastOperation");
+        };
+        const QStringList failure("შეცდომა: თქვენი შეყვანილი პარამეტრებით მონაცემები არ არის.");
+        lookUp("1");
+        QCOMPARE(desk.dialogs.takeBoxes(), failure);
+
+        // The port is fixed, so each run takes a loopback address of its own.
+        const qint64 pid = QCoreApplication::applicationPid();
+        const QString host = QString("127.1.%1.%2").arg(pid / 250 % 250).arg(pid % 250 + 1);
+        HttpServer service(host, 20200);
+        desk.booth.set(setting::lookupHost, host);
+        const QString path = "/ExchangeService/TarvexService.svc/GetContactName/personal_n=";
+        service.serve(path + "1", "{\"Name\":\"თამარ გელაშვილი\"}");
+        service.serve(path + "3", "{\"Name\":\"\"}");
+        QTcpSocket *slow = nullptr;
+        service.handle(path + "4", [&](QTcpSocket &socket) { slow = &socket; });
+
+        lookUp("1");
+        QTRY_COMPARE(user.text("FamilyName"), "თამარ გელაშვილი");
+        lookUp("2");
+        QCOMPARE(desk.dialogs.waitForBoxes(), failure);
+        lookUp("3");
+        QCOMPARE(desk.dialogs.waitForBoxes(), QStringList("Tarvex: მომხმარებელი არ მოიძებნა."));
+
+        lookUp("4");
+        QTRY_VERIFY(slow);
+        user.type("PersonIdNumber", "5");
+        user.type("FamilyName", "შემდეგი");
+        HttpServer::answer(*slow, "\"დაგვიანებული\"");
+        QTest::qWait(300);
+        QCOMPARE(user.text("FamilyName"), "შემდეგი");
+    }
+};
+
+TARVEX_TEST_MAIN(ExchangeFormTest)
+#include "exchange_form_test.moc"

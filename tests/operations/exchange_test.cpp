@@ -1,0 +1,118 @@
+#include "operations/customers.h"
+#include "operations/exchange.h"
+#include "support/booth.h"
+#include "support/test_main.h"
+
+class ExchangeTest : public QObject
+{
+    Q_OBJECT
+
+    static Result<RecordedExchange> buy(const Identity &customer, bool institution = false)
+    {
+        return recordExchange(*appState, {{"USD", 100}, {"GEL", 265}, customer, institution});
+    }
+
+    static QStringList cachedCustomers()
+    {
+        QStringList rows;
+        for (const OldUserRecord &customer : qAsConst(appState->customers)) {
+            rows << QString::number(customer.UID);
+            for (const Identity::Field &field : Identity::fields)
+                rows.last() += '|' + customer.*field.member;
+        }
+        return rows;
+    }
+
+private slots:
+    void aFailureLeavesNothingBehind_data()
+    {
+        QTest::addColumn<QString>("event");
+        QTest::addColumn<QString>("condition");
+        QTest::newRow("customer") << "insert on OldUser"
+                                  << "1";
+        QTest::newRow("operation") << "insert on Operations"
+                                   << "1";
+        QTest::newRow("received") << "insert on Cash"
+                                  << "new.Amount > 0";
+        QTest::newRow("paid out") << "insert on Cash"
+                                  << "new.Amount < 0";
+        QTest::newRow("currency look-up") << ""
+                                          << "GEL";
+        QTest::newRow("commit") << ""
+                                << "";
+    }
+
+    void aFailureLeavesNothingBehind()
+    {
+        QFETCH(QString, event);
+        QFETCH(QString, condition);
+        Booth booth;
+        if (!event.isEmpty())
+            booth.failOn(event, condition);
+        else if (!condition.isEmpty())
+            booth.sql("update Valuta set ValutaName = 'gone' where UID = 2");
+        else
+            booth.failCommits();
+
+        const Identity customer = {"", "", "ანა", "", "", "0101", ""};
+        QVERIFY(!buy(customer));
+        QCOMPARE(
+            booth.sql("select UID from OldUser union all select UID from Operations union all select UID from Cash"),
+            QStringList());
+        QVERIFY(appState->customers.isEmpty() && appState->operationKeys.isEmpty() && !appState->operationsChanged);
+        QCOMPARE(appState->amounts[currency::USD].balance(), 0.0);
+
+        booth.repair();
+        booth.sql("update Valuta set ValutaName = 'GEL' where UID = 2");
+        QCOMPARE(buy(customer)->receiptNumber, 1);
+        QCOMPARE(booth.sql("select * from Cash"), QStringList({"1|4|100|1", "2|2|-265|1"}));
+    }
+
+    void anExchangeNeverRewritesSomebodyElse()
+    {
+        const Booth booth;
+        const std::tuple<Identity, bool, int> visits[] = {
+            {{"ბანკი", "204", "გია", "ვაკე", "B1", "0101", ""}, true, 1},
+            {{"", "", "გია", "საბურთალო", "B1", "0101", "იუსტიცია"}, false, 2}, // the bank's man, for himself
+            {{"", "", "", "", "B2", "0101", ""}, false, 2},                     // only what is filled in is replaced
+            {{"სხვა ბანკი", "", "გია", "ვაკე", "B1", "0101", ""}, true, 3},
+            {{"ბანკი", "", "გია", "ისანი", "B1", "0101", ""}, true, 1},
+            {{}, false, 4},
+            {{"", "", "ტურისტი", "", "", "", ""}, false, 5},
+            {{}, false, 4},
+        };
+        for (const auto &[customer, institution, uid] : visits)
+            QCOMPARE(buy(customer, institution)->customer.UID, uid);
+
+        const QStringList table = booth.sql("select * from OldUser");
+        QCOMPARE(table, QStringList({"1|ბანკი||გია|ისანი|B1|0101|", "2|||გია|საბურთალო|B2|0101|იუსტიცია",
+                                     "3|სხვა ბანკი||გია|ვაკე|B1|0101|", "4|||||||", "5|||ტურისტი||||"}));
+        QCOMPARE(cachedCustomers(), table);
+    }
+
+    void aFailedCustomerUpdateKeepsTheExchangeAndTheCacheTrue()
+    {
+        const Booth booth;
+        QVERIFY(buy({"", "", "ანა", "", "", "0101", ""}));
+        booth.failOn("update on OldUser");
+        QVERIFY(buy({"", "", "ანა მაისურაძე", "", "", "0101", ""}));
+        QCOMPARE(booth.value("select count(*) from Cash"), "4");
+        QCOMPARE(cachedCustomers(), QStringList("1|||ანა|||0101|"));
+    }
+
+    void theNameIsTheLastQuotedTextOfTheAnswer()
+    {
+        const std::pair<QByteArray, QString> cases[] = {
+            {"{\"Result\":\"ანა ბერიძე\"}\n", "ანა ბერიძე"},
+            {"ანა\"", "ანა"},
+            {"nothing", ""},
+            {"\"a\":\"\"", ""},
+            {QByteArray("\"a\"\0\"b\"", 7), "a"},
+        };
+        for (const auto &[body, name] : cases)
+            QCOMPARE(nameInAnswer(body), name);
+    }
+};
+
+TARVEX_TEST_MAIN(ExchangeTest)
+#include "exchange_test.moc"
