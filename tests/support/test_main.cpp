@@ -5,6 +5,10 @@
 #include <QApplication>
 #include <QTemporaryDir>
 
+#ifdef __SANITIZE_ADDRESS__
+#include <sanitizer/lsan_interface.h>
+#endif
+
 int runInTestApplication(int argc, char *argv[], const std::function<int()> &work)
 {
     const QTemporaryDir home;
@@ -15,6 +19,10 @@ int runInTestApplication(int argc, char *argv[], const std::function<int()> &wor
     qputenv("QT_QPA_PLATFORM", "offscreen");
 
     const QApplication application(argc, argv);
+#ifdef __SANITIZE_ADDRESS__
+    // Qt's offscreen platform never frees its screen.
+    __lsan_ignore_object(QApplication::primaryScreen());
+#endif
     QApplication::setApplicationVersion(TARVEX_VERSION);
     QApplication::setQuitOnLastWindowClosed(false);
     applyLooks();
