@@ -1,0 +1,254 @@
+#include "services/smtp_client.h"
+#include "support/dialogs.h"
+#include "support/files.h"
+#include "support/mail_server.h"
+#include "support/test_main.h"
+
+#include <QPointer>
+#include <QTcpServer>
+
+namespace {
+
+const QStringList sent = {"Message sent"};
+const QStringList failed = {"Failed to send message"};
+
+/// Gives one of its replies as the greeting, and the next for each command or message. Then it stays silent.
+/// A "|" in a reply is a pause, and a "!" at its end hangs up.
+class ScriptedServer : public QTcpServer
+{
+public:
+    ScriptedServer(const Certificate &certificate, QByteArrayList replies) : m_replies(std::move(replies))
+    {
+        m_socket.setLocalCertificate(certificate.path());
+        m_socket.setPrivateKey(certificate.keyPath());
+        m_socket.setPeerVerifyMode(QSslSocket::VerifyNone);
+        connect(&m_socket, &QSslSocket::encrypted, this, [this] { replyNext(); });
+        connect(&m_socket, &QSslSocket::readyRead, this, [this] { read(); });
+        listen(QHostAddress::LocalHost);
+    }
+
+    QByteArray heard;
+    bool interrupted = false;
+
+protected:
+    void incomingConnection(qintptr descriptor) override
+    {
+        m_socket.setSocketDescriptor(descriptor);
+        m_socket.startServerEncryption();
+    }
+
+private:
+    void read()
+    {
+        heard += m_socket.readAll();
+        interrupted |= !m_pieces.isEmpty();
+        if (!heard.contains("DATA\r\nTo:") || heard.contains("\r\n.\r\n"))
+            replyNext();
+    }
+
+    void replyNext()
+    {
+        if (m_replies.isEmpty())
+            return;
+        m_pieces = m_replies.takeFirst().split('|');
+        writePiece();
+    }
+
+    void writePiece()
+    {
+        const QByteArray piece = m_pieces.takeFirst();
+        m_socket.write(piece.split('!').first());
+        if (piece.endsWith('!'))
+            m_socket.disconnectFromHost();
+        if (!m_pieces.isEmpty())
+            QTimer::singleShot(30, this, [this] { writePiece(); });
+    }
+
+    QByteArrayList m_replies;
+    QByteArrayList m_pieces;
+    QSslSocket m_socket;
+};
+
+struct Send
+{
+    int port;
+    QString host = MailServer::host;
+    QString password = MailServer::password;
+    int timeout = smtp::defaultTimeout;
+    QString from = MailServer::account;
+    QString to = "bank@mail.example";
+    QString subject = "ანგარიშგება";
+    QString body = {};
+    QStringList files = {};
+
+    /// Every status of the client, from the return of `sendMail` until it has deleted itself.
+    QStringList statuses() const
+    {
+        QStringList statuses;
+        const QPointer client = new smtp(MailServer::account, password, host, port, timeout);
+        client->sendMail(from, to, subject, body, files);
+        QObject::connect(client, &smtp::status, [&](const QString &status) { statuses << status; });
+        if (!QTest::qWaitFor([&] { return !client; }, 20000))
+            qFatal("The client is still there");
+        return statuses;
+    }
+};
+
+} // namespace
+
+class SmtpClientTest : public QObject
+{
+    Q_OBJECT
+
+    const QByteArrayList upToTheMessage = {"220 hi\r\n", "250 a\r\n", "250 b\r\n", "334 u\r\n", "334 p\r\n",
+                                           "235 in\r\n", "250 f\r\n", "250 t\r\n", "354 go\r\n"};
+
+private slots:
+    void theDialogueIsExactHoweverTheRepliesAreCut()
+    {
+        const Certificate certificate;
+        QByteArrayList replies = upToTheMessage + QByteArrayList{"250 queued\r\n", "221 bye\r\n!"};
+        replies[0] = "22|0 hi\r|\n";
+        replies[1] = "250-a\r\n|250-SIZE\r\n250| AUTH LOGIN\r\n";
+        replies[2] = "250\r\n";
+        ScriptedServer server(certificate, replies);
+        const QTemporaryDir folder;
+        writeFile(folder.filePath("ფაილი.xlsx"), QByteArray(58, '\0'));
+
+        Send send{server.serverPort() + 65536};
+        send.password = "secret";
+        send.body = ".\n.ორი";
+        send.files = QStringList(folder.filePath("ფაილი.xlsx"));
+        QCOMPARE(send.statuses(), sent);
+        const QByteArray expected =
+            "EHLO localhost\nEHLO localhost\nAUTH LOGIN\nYm9vdGhAbWFpbC5leGFtcGxl\nc2VjcmV0\n"
+            "MAIL FROM:<booth@mail.example>\nRCPT TO:<bank@mail.example>\nDATA\n"
+            "To: bank@mail.example\nFrom: booth@mail.example\nSubject: ანგარიშგება\nMIME-Version: 1.0\n"
+            "Content-Type: multipart/mixed; boundary=frontier; charset=UTF-8\n\n"
+            "--frontier\nContent-Type: text/html; charset=UTF-8\n\n..\n..ორი\n\n"
+            "--frontier\nContent-Type: application/octet-stream\n"
+            "Content-Disposition: attachment; filename=ფაილი.xlsx;\nContent-Transfer-Encoding: base64\n\n"
+            + QByteArray(76, 'A') + "\nAA==\n--frontier--\n\n.\nQUIT\n";
+        QTRY_COMPARE(server.heard, QByteArray(expected).replace('\n', "\r\n"));
+        QVERIFY(!server.interrupted);
+    }
+
+    void anyBodyArrivesIntact()
+    {
+        const MailServer server;
+        const QStringList bodies = {
+            "",
+            "ა\n.\n.\n..ბ\n",
+            "a\n--frontier\nContent-Type: text/plain\n\nforged\n--frontier--\nb",
+            "a\r.\r\nQUIT\r",
+            '.' + QString(997, 'x'),
+            QString("ქ").repeated(333),
+        };
+        for (const QString &body : bodies) {
+            Send send{server.port()};
+            send.body = body;
+            QCOMPARE(send.statuses(), sent);
+            QCOMPARE(server.received().last().html, body);
+            QCOMPARE(server.received().last().attachmentNames, QStringList());
+        }
+        QCOMPARE(server.received().last().subject, "ანგარიშგება");
+    }
+
+    void anyFileNameArrivesWhole()
+    {
+        const MailServer server;
+        const QTemporaryDir folder;
+        const QStringList names = {"ანგარიში.xlsx", "ორი  სიტყვა.txt", "a;b=c", R"(say "no" \ it)", "it's(1).png"};
+        Send send{server.port()};
+        QByteArrayList contents;
+        for (const QString &name : names) {
+            contents << name.toUtf8().repeated(contents.size());
+            send.files << folder.filePath(name);
+            writeFile(send.files.last(), contents.last());
+        }
+        QCOMPARE(send.statuses(), sent);
+        QCOMPARE(server.received().last().attachmentNames, names);
+        QCOMPARE(server.received().last().attachments, contents);
+    }
+
+    void aLineBreakInAHeaderOrAFileThatCannotBeReadSendsNothing()
+    {
+        Dialogs dialogs;
+        QTcpServer server;
+        server.listen(QHostAddress::LocalHost);
+        for (const auto field : {&Send::from, &Send::to, &Send::subject}) {
+            for (const char *lineBreak : {"\r", "\n"}) {
+                Send send{server.serverPort()};
+                send.*field += lineBreak + QString("Bcc: thief@mail.example");
+                QCOMPARE(send.statuses(), failed);
+            }
+        }
+
+        const QTemporaryDir folder;
+        Send send{server.serverPort()};
+        send.files = QStringList(folder.filePath("a\nb"));
+        writeFile(send.files.first(), "x");
+        QCOMPARE(send.statuses(), failed);
+        QCOMPARE(dialogs.takeBoxes(), QStringList());
+
+        for (const QString &path : {folder.filePath("missing"), folder.path(), QString()}) {
+            send.files = QStringList(path);
+            QCOMPARE(send.statuses(), failed);
+            QCOMPARE(dialogs.takeBoxes(), QStringList("Tarvex SMTP client: Couldn't open the file\n\n"));
+        }
+        QVERIFY(!server.hasPendingConnections());
+    }
+
+    void aRefusalIsShownWholeAndEndsTheDialogue()
+    {
+        Dialogs dialogs;
+        const Certificate certificate;
+        for (const int accepted : {0, 7, 9}) {
+            ScriptedServer server(certificate, upToTheMessage.mid(0, accepted) << "554-no\r\n|554 never\r\n250 x\r\n!");
+            QCOMPARE(Send{server.serverPort()}.statuses(), failed);
+            QCOMPARE(dialogs.takeBoxes(),
+                     QStringList("Tarvex SMTP client: Unexpected reply from SMTP server:\n\n554-no\r\n554 never\r\n"));
+            QVERIFY(!server.heard.contains("QUIT"));
+        }
+    }
+
+    void aHangUpFailsUnlessTheMessageWasAccepted()
+    {
+        const Certificate certificate;
+        const std::pair<QByteArrayList, QStringList> cases[] = {
+            {{"!"}, failed},
+            {upToTheMessage + QByteArrayList{"250-half\r\n!"}, failed},
+            {upToTheMessage + QByteArrayList{"250 queued\r\n!"}, sent},
+        };
+        for (const auto &[replies, outcome] : cases) {
+            const ScriptedServer server(certificate, replies);
+            QCOMPARE(Send{server.serverPort()}.statuses(), outcome);
+        }
+    }
+
+    void aSilentServerFailsAfterTheTimeOut()
+    {
+        const Certificate certificate;
+        QTcpServer withoutHandshake;
+        withoutHandshake.listen(QHostAddress::LocalHost);
+        const ScriptedServer withoutGreeting(certificate, {});
+        const ScriptedServer withoutVerdict(certificate, upToTheMessage);
+        for (const int port :
+             {withoutHandshake.serverPort(), withoutGreeting.serverPort(), withoutVerdict.serverPort()}) {
+            Send send{port};
+            send.timeout = 500;
+            QCOMPARE(send.statuses(), failed);
+        }
+    }
+
+    void theCertificateMustNameTheHost()
+    {
+        const MailServer server;
+        for (const char *host : {"localhost", ""})
+            QCOMPARE((Send{server.port(), host}.statuses()), failed);
+        QVERIFY(server.received().isEmpty());
+    }
+};
+
+TARVEX_TEST_MAIN(SmtpClientTest)
+#include "smtp_client_test.moc"
