@@ -1,0 +1,96 @@
+#include "services/update_dialog.h"
+#include "ui_update_dialog.h"
+
+#include "core/app_state.h"
+#include "services/update_offer.h"
+#include "widgets/message_boxes.h"
+
+#include <QAbstractTextDocumentLayout>
+
+#include <algorithm>
+
+namespace {
+
+/// The notes come from the network, so their markup may format them but not load anything.
+class SealedDocument : public QTextDocument
+{
+public:
+    explicit SealedDocument(QObject *parent) : QTextDocument(parent)
+    {
+        // Qt's image handler opens the file itself when the document has nothing for it.
+        documentLayout()->unregisterHandler(QTextFormat::ImageObject);
+    }
+
+protected:
+    QVariant loadResource(int /*type*/, const QUrl & /*name*/) override { return {}; }
+};
+
+// Not with QTextEdit::append, which lets the formats of one note run on into the others.
+void writeNotes(QTextDocument &document, const QStringList &notes)
+{
+    document.clear();
+    QTextCursor cursor(&document);
+    for (const QString &note : notes) {
+        if (!document.isEmpty())
+            cursor.insertBlock(QTextBlockFormat(), QTextCharFormat());
+        if (Qt::mightBeRichText(note))
+            cursor.insertHtml(note);
+        else
+            cursor.insertText(note);
+    }
+}
+
+} // namespace
+
+UpdateDialog::UpdateDialog(QList<UpdateVersion> feed, QWidget *parent)
+    : QDialog(parent), ui(std::make_unique<Ui_UpdateDialog>()), versions(std::move(feed))
+{
+    ui->setupUi(this);
+    ui->txtNotes->setDocument(new SealedDocument(this));
+    fillVersions();
+}
+
+UpdateDialog::~UpdateDialog() = default;
+
+void UpdateDialog::fillVersions()
+{
+    const QList<UpdateVersion> newer = newerVersions(*appState, versions);
+    for (const UpdateVersion &entry : newer)
+        ui->cboVersion->addItem(entry.offerInstall ? entry.version : entry.version + " (ბეტა)", entry.version);
+
+    // A beta is installed only by the user's own choice.
+    const auto release =
+        std::find_if(newer.begin(), newer.end(), [](const UpdateVersion &entry) { return entry.offerInstall; });
+    ui->cboVersion->setCurrentIndex(release == newer.end() ? -1 : int(release - newer.begin()));
+}
+
+QString UpdateDialog::versionAt(int index) const
+{
+    return ui->cboVersion->itemData(index).toString();
+}
+
+void UpdateDialog::on_cboVersion_currentIndexChanged(int index)
+{
+    ui->btnUpdate->setEnabled(index >= 0);
+    writeNotes(*ui->txtNotes->document(), releaseNotes(*appState, versions, versionAt(index)));
+    ui->txtNotes->moveCursor(QTextCursor::Start);
+}
+
+void UpdateDialog::on_btnUpdate_clicked()
+{
+    if (!startUpdater(*appState, versionAt(ui->cboVersion->currentIndex())))
+        return showWarning(this, box_title::attention, "სამწუხაროდ პროგრამის განახლება ვერ მოხერხდა!");
+    accept();
+}
+
+void UpdateDialog::on_btnExit_clicked()
+{
+    reject();
+}
+
+void UpdateDialog::on_btnSkip_clicked()
+{
+    if (const auto skipped = skipVersion(*appState, versionAt(0)); !skipped)
+        return showError(this, skipped.error());
+    reject();
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "services/update_feed.h"
+
+#include <QDialog>
+
+#include <memory>
+
+class Ui_UpdateDialog;
+
+/// Offers the newer versions of the feed. It is accepted only when Updater has started, and Tarvex must then end.
+class UpdateDialog : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit UpdateDialog(QList<UpdateVersion> feed, QWidget *parent = nullptr);
+    ~UpdateDialog() override;
+
+private slots:
+    void on_cboVersion_currentIndexChanged(int index);
+    void on_btnUpdate_clicked();
+    void on_btnExit_clicked();
+    void on_btnSkip_clicked();
+
+private:
+    void fillVersions();
+    QString versionAt(int index) const;
+
+    std::unique_ptr<Ui_UpdateDialog> ui;
+    const QList<UpdateVersion> versions;
+};

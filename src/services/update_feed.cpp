@@ -1,0 +1,70 @@
+#include "services/update_feed.h"
+
+#include "core/app_state.h"
+
+#include <QNetworkReply>
+#include <QTimer>
+#include <QXmlStreamReader>
+
+QString downloadAddress(const QString &webHost, const QString &fileName)
+{
+    return webHost + "/downloads/Software/Tarvex/" + fileName;
+}
+
+UpdateThread::UpdateThread(QObject *parent) : QObject(parent)
+{
+    connect(&network, &QNetworkAccessManager::finished, this, &UpdateThread::UpdateXmlReplyFinished);
+}
+
+void UpdateThread::run()
+{
+    const QString host = appState->setting(setting::webHost);
+    if (host.isEmpty())
+        QTimer::singleShot(0, this, [this] { report(Error{"No web host is set"}); });
+    else
+        network.get(QNetworkRequest(QUrl("http://" + downloadAddress(host, "Update.xml"))));
+}
+
+Result<QList<UpdateVersion>> UpdateThread::parseUpdateXml(const QByteArray &xml)
+{
+    QList<UpdateVersion> entries;
+    UpdateVersion entry;
+    QXmlStreamReader reader(xml);
+    while (!reader.atEnd()) {
+        if (reader.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        if (reader.name() == "App") {
+            entry.version = reader.attributes().value("version").toString();
+            entry.offerInstall = reader.attributes().value("offer_install") == "1";
+        } else if (reader.name() == "File") {
+            entry.file = reader.readElementText();
+        } else if (reader.name() == "Text") {
+            entry.text = reader.readElementText();
+            entries << entry;
+        }
+    }
+    if (reader.hasError() && entries.isEmpty())
+        return Error{reader.errorString()};
+    return entries;
+}
+
+void UpdateThread::UpdateXmlReplyFinished(QNetworkReply *replay)
+{
+    if (replay->error() != QNetworkReply::NoError)
+        return report(Error{replay->errorString()});
+    // A redirection is no error to Qt, and its page may well be XML.
+    if (const int status = replay->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(); status != 200)
+        return report(Error{QString("HTTP status %1").arg(status)});
+    report(parseUpdateXml(replay->readAll()));
+}
+
+void UpdateThread::report(const Result<QList<UpdateVersion>> &feed)
+{
+    if (feed) {
+        emit completed(*feed);
+    } else {
+        qDebug() << "No update feed:" << feed.error().text;
+        emit failed();
+    }
+    deleteLater();
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "core/result.h"
+
+#include <QNetworkAccessManager>
+
+/// One entry of the update feed, which lists them from the newest to the oldest.
+struct UpdateVersion
+{
+    QString file;
+    QString version;
+    QString text;              ///< the release notes
+    bool offerInstall = false; ///< a release; otherwise a beta
+};
+
+/// The address, without a scheme, of one of the files that the maker publishes for updates.
+QString downloadAddress(const QString &webHost, const QString &fileName);
+
+/// Fetches the update feed once, through the event loop, and deletes itself after one of its two signals.
+class UpdateThread : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit UpdateThread(QObject *parent = nullptr);
+
+    /// Sends the request and returns at once.
+    void run();
+
+    /// One entry for each Text element. A feed that breaks off keeps the entries read so far, if there are any.
+    static Result<QList<UpdateVersion>> parseUpdateXml(const QByteArray &xml);
+
+signals:
+    void completed(const QList<UpdateVersion> &update_list);
+    /// The feed could not be fetched, or is not XML.
+    void failed();
+
+private slots:
+    void UpdateXmlReplyFinished(QNetworkReply *replay);
+
+private:
+    void report(const Result<QList<UpdateVersion>> &feed);
+
+    QNetworkAccessManager network;
+};

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "services/update_feed.h"
+
+class AppState;
+
+// What the entries of the feed mean for this installation. A version becomes part of an address, a file name and a
+// command line, so an entry whose version is not dotted decimal counts for nothing in any of these.
+
+enum class Betas { Ignored, Included };
+
+/// Whether the newest entry is newer than both the installed and the skipped version.
+bool isUpdateDue(const AppState &state, const QList<UpdateVersion> &feed, Betas betas);
+
+/// The entries that are newer than the installed version, in the order of the feed.
+QList<UpdateVersion> newerVersions(const AppState &state, const QList<UpdateVersion> &feed);
+
+/// The notes from `chosen` down to the installed version, both included; to the end of the feed if it lacks that one.
+QStringList releaseNotes(const AppState &state, const QList<UpdateVersion> &feed, const QString &chosen);
+
+/// Writes the table alone, so the version is still offered until the next start.
+Result<> skipVersion(const AppState &state, const QString &version);
+
+/// Starts Updater with the address of that version's archive.
+bool startUpdater(const AppState &state, const QString &version);
