@@ -13,6 +13,10 @@
 #include "operations/sanctions_screen.h"
 #include "operations/start_table.h"
 #include "platform/installation.h"
+#include "services/about_box.h"
+#include "services/contact_form.h"
+#include "services/update_dialog.h"
+#include "services/update_offer.h"
 #include "widgets/message_boxes.h"
 
 #include <QDesktopServices>
@@ -97,6 +101,7 @@ void MainWindow::showEvent(QShowEvent *event)
         return;
     shownOnce = true;
     applyRights();
+    checkForUpdatesSilently();
 }
 
 void MainWindow::Showtime()
@@ -193,4 +198,48 @@ void MainWindow::on_action_2_triggered()
 {
     if (const QString host = appState->setting(setting::webHost); !host.isEmpty())
         QDesktopServices::openUrl(QUrl("http://" + host + "/help/Tarvex"));
+}
+
+void MainWindow::on_actionAbout_triggered()
+{
+    AboutOrlo().exec();
+}
+
+void MainWindow::on_actionContact_triggered()
+{
+    Contact().exec();
+}
+
+void MainWindow::on_actionUpdate_triggered()
+{
+    auto *reader = new UpdateThread(this);
+    connect(reader, &UpdateThread::completed, this, &MainWindow::ShowUpdateDlg);
+    connect(reader, &UpdateThread::failed, this, [this] { showError(this, {"განახლების შემოწმება ვერ მოხერხდა."}); });
+    reader->run();
+}
+
+void MainWindow::checkForUpdatesSilently()
+{
+    auto *reader = new UpdateThread(this);
+    connect(reader, &UpdateThread::completed, this, &MainWindow::CompareVersion);
+    reader->run();
+}
+
+void MainWindow::ShowUpdateDlg(const QList<UpdateVersion> &list)
+{
+    if (!isUpdateDue(*appState, list, Betas::Included))
+        return showInformation(nullptr, box_title::product, "პროგრამა განახლებულია ბოლო ვერსიამდე.");
+    offerUpdate(list);
+}
+
+void MainWindow::CompareVersion(const QList<UpdateVersion> &list)
+{
+    if (isUpdateDue(*appState, list, Betas::Ignored))
+        offerUpdate(list);
+}
+
+void MainWindow::offerUpdate(const QList<UpdateVersion> &list)
+{
+    if (UpdateDialog(list, this).exec() == QDialog::Accepted)
+        QCoreApplication::exit(0);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/clock_thread.h"
+#include "services/update_feed.h"
 
 #include <QMainWindow>
 
@@ -35,6 +36,12 @@ private slots:
     void on_actionExport_triggered();
     void on_actionExit_triggered();
     void on_action_2_triggered();
+    void on_actionAbout_triggered();
+    void on_actionContact_triggered();
+    void on_actionUpdate_triggered();
+
+    void ShowUpdateDlg(const QList<UpdateVersion> &list);
+    void CompareVersion(const QList<UpdateVersion> &list);
 
 private:
     enum Mode { NoScreen = 0, BuySell = 1, RateEdit = 2, Cash = 3, Reports = 4, Search = 6, Income = 7, Sanctions = 8 };
@@ -47,6 +54,8 @@ private:
     void guardWorkDay();
     void disableWorkButtons();
     void applyRights();
+    void checkForUpdatesSilently();
+    void offerUpdate(const QList<UpdateVersion> &list);
 
     std::unique_ptr<Ui_MainWindow> ui;
     DateThread clock;
