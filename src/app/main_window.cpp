@@ -13,6 +13,8 @@
 #include "operations/sanctions_screen.h"
 #include "operations/start_table.h"
 #include "platform/installation.h"
+#include "reporting/income_screen.h"
+#include "reporting/search_screen.h"
 #include "services/about_box.h"
 #include "services/contact_form.h"
 #include "services/update_dialog.h"
@@ -112,12 +114,12 @@ void MainWindow::Showtime()
 template <typename Screen>
 void MainWindow::openScreen(Mode mode, int minimumHeight)
 {
-    appState->rateEditMode = mode == RateEdit;
+    appState->rateEditMode = mode == RatesMode;
     if (mode == currentMode)
         return;
     hidewidget();
     if (startTable)
-        startTable->setVisible(mode < Search);
+        startTable->setVisible(mode < SearchMode);
 
     auto *screen = new Screen(this);
     if constexpr (!std::is_same_v<Screen, TerroristWidg>)
@@ -132,7 +134,7 @@ void MainWindow::hidewidget()
 {
     if (currentMode == NoScreen)
         return;
-    if (currentMode == RateEdit) {
+    if (currentMode == RatesMode) {
         if (appState->ratesEdited)
             startTable->saveRates();
         startTable->resetRateColors();
@@ -158,22 +160,32 @@ void MainWindow::refreshMainWidget()
 
 void MainWindow::on_yidvagayidva_clicked()
 {
-    openScreen<yidvagayidva>(BuySell, 430);
+    openScreen<yidvagayidva>(ExchangeMode, 430);
 }
 
 void MainWindow::on_kursebisshecvla_clicked()
 {
-    openScreen<kursebi>(RateEdit, 400);
+    openScreen<kursebi>(RatesMode, 400);
 }
 
 void MainWindow::on_Input_Output_clicked()
 {
-    openScreen<INPUT_OUTPUT>(Cash, 450);
+    openScreen<INPUT_OUTPUT>(CashMode, 450);
+}
+
+void MainWindow::on_informaciisdzieba_clicked()
+{
+    openScreen<Information>(SearchMode, 800);
+}
+
+void MainWindow::on_shemosavali_clicked()
+{
+    openScreen<Shemosavali>(IncomeMode, 800);
 }
 
 void MainWindow::on_TerroristButton_clicked()
 {
-    openScreen<TerroristWidg>(Sanctions, 800);
+    openScreen<TerroristWidg>(SanctionsMode, 800);
 }
 
 void MainWindow::on_btnConfiguration_clicked()

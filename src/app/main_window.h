@@ -30,6 +30,8 @@ private slots:
     void on_yidvagayidva_clicked();
     void on_kursebisshecvla_clicked();
     void on_Input_Output_clicked();
+    void on_informaciisdzieba_clicked();
+    void on_shemosavali_clicked();
     void on_TerroristButton_clicked();
     void on_btnConfiguration_clicked();
 
@@ -44,7 +46,16 @@ private slots:
     void CompareVersion(const QList<UpdateVersion> &list);
 
 private:
-    enum Mode { NoScreen = 0, BuySell = 1, RateEdit = 2, Cash = 3, Reports = 4, Search = 6, Income = 7, Sanctions = 8 };
+    enum Mode {
+        NoScreen = 0,
+        ExchangeMode = 1,
+        RatesMode = 2,
+        CashMode = 3,
+        ReportsMode = 4,
+        SearchMode = 6,
+        IncomeMode = 7,
+        SanctionsMode = 8
+    };
 
     template <typename Screen>
     void openScreen(Mode mode, int minimumHeight);

@@ -18,3 +18,9 @@ double AnnexFigures::endBalance(const QString &code) const
     const double otherwiseGone = isGel ? budget + rent + utilities + communications + otherOutflow : cashOut[code];
     return money::round(startBalances[code] + exchangeIn[code] + cashIn[code] - paidOut[code] - otherwiseGone);
 }
+
+QStringList IncomeRecord::exchangeFigures() const
+{
+    return {money::rate(AverageRate), money::fixed(Bought), money::fixed(BoughtGel), money::fixed(Sold),
+            money::fixed(SoldGel)};
+}

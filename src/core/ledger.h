@@ -2,6 +2,8 @@
 
 #include "core/currency.h"
 
+#include <QStringList>
+
 /// Column OperationType of table Operations.
 enum class OperationKind {
     None = -1,
@@ -87,6 +89,9 @@ struct IncomeRecord
     double SoldGel = 0;
     double CashIn = 0;
     double CashOut = 0; ///< cash-outs and expenses; zero or negative
+
+    /// The rate and the four exchange sums as texts, in the order of the fields.
+    QStringList exchangeFigures() const;
 };
 
 /// By currency code.

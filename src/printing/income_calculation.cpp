@@ -2,7 +2,6 @@
 
 #include "core/app_state.h"
 #include "core/clock.h"
-#include "core/money.h"
 
 namespace {
 
@@ -28,9 +27,7 @@ QString licenceLine(const AppState &state)
 void drawFigures(Page &page, const Columns &columns, int top, int height, Align align, const IncomeRecord &record)
 {
     int column = 2;
-    for (const QString &figure :
-         {money::rate(record.AverageRate), money::fixed(record.Bought), money::fixed(record.BoughtGel),
-          money::fixed(record.Sold), money::fixed(record.SoldGel)})
+    for (const QString &figure : record.exchangeFigures())
         page.framedAmount(columns.cell(column++, top, height), align, figure + " ");
 }
 

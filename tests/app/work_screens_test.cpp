@@ -111,6 +111,24 @@ private slots:
         user.photograph("cash_locked");
     }
 
+    void theTallScreensHideTheTableUntilTheyAreLeft()
+    {
+        const Booth booth;
+        MainWindow window;
+        const User user(window);
+        user.click("informaciisdzieba");
+        QVERIFY(!user.sees("MainWidget"));
+        user.photograph("search_in_window");
+        user.click("Logout");
+        QVERIFY(user.sees("MainWidget"));
+
+        user.click("shemosavali");
+        user.click("pushButton");
+        QVERIFY(!user.sees("MainWidget"));
+        user.click("pushButton_3");
+        QVERIFY(user.sees("MainWidget"));
+    }
+
     void theSanctionsListFitsBelowTheBlockScreen()
     {
         const Booth booth;
