@@ -14,6 +14,7 @@
 #include "operations/start_table.h"
 #include "platform/installation.h"
 #include "reporting/income_screen.h"
+#include "reporting/reports_screen.h"
 #include "reporting/search_screen.h"
 #include "services/about_box.h"
 #include "services/contact_form.h"
@@ -171,6 +172,11 @@ void MainWindow::on_kursebisshecvla_clicked()
 void MainWindow::on_Input_Output_clicked()
 {
     openScreen<INPUT_OUTPUT>(CashMode, 450);
+}
+
+void MainWindow::on_formebisgeneracia_clicked()
+{
+    openScreen<FormGenerate>(ReportsMode, 500);
 }
 
 void MainWindow::on_informaciisdzieba_clicked()

@@ -30,6 +30,7 @@ private slots:
     void on_yidvagayidva_clicked();
     void on_kursebisshecvla_clicked();
     void on_Input_Output_clicked();
+    void on_formebisgeneracia_clicked();
     void on_informaciisdzieba_clicked();
     void on_shemosavali_clicked();
     void on_TerroristButton_clicked();

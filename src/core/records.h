@@ -77,6 +77,9 @@ struct OperationRecord : Identity
     /// From a row of any query of the catalog that selects whole operations.
     static OperationRecord fromRow(const Row &row);
 
+    bool receivesCash() const { return OperationType >= OperationKind::CashIn; }
+    bool paysCash() const { return OperationType != OperationKind::CashIn; }
+
     /// Whether the booth sold foreign currency, taking GEL for it.
     bool isSale() const;
 

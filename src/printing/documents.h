@@ -77,3 +77,13 @@ struct AnnexReport
     QString date;
     QString telephone;
 };
+
+inline QString blanks(int count)
+{
+    return {count, ' '};
+}
+
+inline QString underscores(int count)
+{
+    return {count, '_'};
+}

@@ -79,13 +79,3 @@ private:
 };
 
 inline constexpr QSize a4Sheet(2100, 2970);
-
-inline QString blanks(int count)
-{
-    return {count, ' '};
-}
-
-inline QString underscores(int count)
-{
-    return {count, '_'};
-}

@@ -42,8 +42,8 @@ void Information::showOperation(const OperationRecord &operation)
     showOperationKind(operation);
     showDetails(operation);
     ui->CourseLine->setText(shownRate(operation));
-    ui->label_7->setVisible(!ui->ExchangeAblePrice->text().isEmpty());
-    ui->label_6->setVisible(!ui->ExchangedPrice->text().isEmpty());
+    ui->label_7->setVisible(operation.receivesCash());
+    ui->label_6->setVisible(operation.paysCash());
     setAllVisible({ui->OperationTypeTitle, ui->OrderDoubleButton}, true);
 }
 
@@ -67,8 +67,8 @@ void Information::showOperationKind(const OperationRecord &operation)
 
 void Information::showDetails(const OperationRecord &operation)
 {
-    const bool received = operation.OperationType >= OperationKind::CashIn;
-    const bool paidOut = operation.OperationType != OperationKind::CashIn;
+    const bool received = operation.receivesCash();
+    const bool paidOut = operation.paysCash();
     const std::pair<QLineEdit *, QString> details[] = {
         {ui->OperationDate, operation.OperationDate.toString(date_format::document)},
         {ui->OperationTimeLine, operation.OperationDate.toString(date_format::time)},
