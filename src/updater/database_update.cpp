@@ -1,0 +1,90 @@
+#include "updater/database_update.h"
+
+#include "updater/booth_database.h"
+
+#include <QDomDocument>
+#include <QFile>
+#include <QRegularExpression>
+#include <QVersionNumber>
+
+#include <algorithm>
+
+namespace {
+
+// Null unless the first three parts are numbers.
+QVersionNumber numbersOf(const QString &version)
+{
+    static const QRegularExpression form(R"(^\d{1,9}\.\d{1,9}\.\d{1,9}(?=\.|\z))");
+    return QVersionNumber::fromString(form.match(version).captured());
+}
+
+bool isVersion(const QString &text)
+{
+    return !numbersOf(text).isNull();
+}
+
+QString versionOf(const BoothDatabase &database)
+{
+    return database.setting("Version").value_or(QString());
+}
+
+QStringList statementsOf(const QDomElement &step)
+{
+    QStringList statements;
+    for (QDomElement element = step.firstChildElement(); !element.isNull(); element = element.nextSiblingElement())
+        statements << element.text();
+    return statements;
+}
+
+} // namespace
+
+bool isNewerVersion(const QString &a, const QString &b)
+{
+    return numbersOf(a) > numbersOf(b);
+}
+
+BaseUpdate::BaseUpdate(const QString &scriptPath)
+{
+    QFile file(scriptPath);
+    QDomDocument script;
+    wellFormed = file.open(QIODevice::ReadOnly) && script.setContent(&file);
+    const QDomElement root = script.documentElement();
+    for (QDomElement step = root.firstChildElement(); !step.isNull(); step = step.nextSiblingElement())
+        steps.insert(step.attribute("version"), statementsOf(step));
+}
+
+bool BaseUpdate::leadsTo(const QString &installDir, const QString &targetVersion) const
+{
+    const QString current = versionOf(BoothDatabase(installDir));
+    const auto versions = versionsBetween(current, targetVersion);
+    return versions && numbersOf(versions->isEmpty() ? current : versions->last()) == numbersOf(targetVersion);
+}
+
+bool BaseUpdate::run(const QString &installDir, const QString &targetVersion) const
+{
+    BoothDatabase database(installDir);
+    const auto versions = versionsBetween(versionOf(database), targetVersion);
+    if (!versions)
+        return false;
+
+    QStringList statements;
+    for (const QString &version : *versions)
+        statements << steps[version];
+    return database.executeAll(statements);
+}
+
+std::optional<QStringList> BaseUpdate::versionsBetween(const QString &current, const QString &target) const
+{
+    if (!wellFormed || !isVersion(current) || !isVersion(target)
+        || !std::all_of(steps.keyBegin(), steps.keyEnd(), isVersion))
+        return std::nullopt;
+
+    QStringList versions;
+    for (const QString &version : steps.keys()) {
+        if (isNewerVersion(version, current) && !isNewerVersion(version, target))
+            versions << version;
+    }
+    std::stable_sort(versions.begin(), versions.end(),
+                     [](const QString &a, const QString &b) { return isNewerVersion(b, a); });
+    return versions;
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QMap>
+#include <QStringList>
+
+#include <optional>
+
+/// Compares the first three parts as numbers. Further parts, such as ".zip", play no role.
+bool isNewerVersion(const QString &a, const QString &b);
+
+/// The maker's script of database changes, one step of SQL statements for each version.
+/// It fails as a whole if it is not well-formed, or if any version involved does not start with three numbers.
+class BaseUpdate
+{
+public:
+    explicit BaseUpdate(const QString &scriptPath);
+
+    /// Whether the database is of `targetVersion` already, or the steps that `run` would take end with that version's.
+    bool leadsTo(const QString &installDir, const QString &targetVersion) const;
+
+    /// Runs the steps after the database's version up to `targetVersion`, oldest first, in one transaction.
+    /// The steps themselves set the new version.
+    bool run(const QString &installDir, const QString &targetVersion) const;
+
+private:
+    std::optional<QStringList> versionsBetween(const QString &current, const QString &target) const;
+
+    QMap<QString, QStringList> steps;
+    bool wellFormed = false;
+};

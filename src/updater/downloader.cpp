@@ -1,0 +1,91 @@
+#include "updater/downloader.h"
+
+#include <QNetworkReply>
+
+#include <utility>
+
+namespace {
+
+// Cut before decoding: an escaped "/" belongs to the name.
+QString targetName(const QUrl &url)
+{
+    return QUrl::fromPercentEncoding(url.path(QUrl::FullyEncoded).section('/', -1).toLatin1());
+}
+
+bool leavesFolder(const QString &name)
+{
+    return name == ".." || name.contains('/') || name.contains('\\');
+}
+
+} // namespace
+
+SimpleDownloader::SimpleDownloader(QUrl url, QString dir, QObject *parent)
+    : QObject(parent), url(std::move(url)), dir(std::move(dir))
+{
+}
+
+// A running reply ends with the manager, and must not report back then.
+SimpleDownloader::~SimpleDownloader()
+{
+    if (reply)
+        reply->disconnect(this);
+}
+
+void SimpleDownloader::beginDownload()
+{
+    const QString name = targetName(url);
+    if (leavesFolder(name))
+        return end("Not a file name: " + name);
+
+    writeError.clear();
+    file.setFileName(dir + '/' + name);
+    if (!file.open(QIODevice::WriteOnly)) {
+        emit fileOpeningError(file.errorString());
+        return;
+    }
+    reply = manager.get(QNetworkRequest(url));
+    connect(reply, &QNetworkReply::finished, this, &SimpleDownloader::downloadFinished);
+    connect(reply, &QNetworkReply::readyRead, this, &SimpleDownloader::downloadReadyRead);
+    connect(reply, &QNetworkReply::downloadProgress, this, &SimpleDownloader::fileDownloadProgressChanged);
+}
+
+void SimpleDownloader::cancelDownload()
+{
+    if (!reply)
+        return;
+    reply->abort();
+    emit fileDownloadCancelled();
+}
+
+void SimpleDownloader::downloadReadyRead()
+{
+    writeAvailable();
+    if (!writeError.isEmpty())
+        reply->abort();
+}
+
+void SimpleDownloader::downloadFinished()
+{
+    writeAvailable();
+    file.close();
+    const QString replyError = reply->error() == QNetworkReply::NoError ? QString() : reply->errorString();
+    reply->disconnect(this);
+    std::exchange(reply, nullptr)->deleteLater();
+    end(writeError.isEmpty() ? replyError : writeError);
+}
+
+void SimpleDownloader::writeAvailable()
+{
+    if (!reply->isReadable())
+        return;
+    const QByteArray data = reply->readAll();
+    if (file.write(data) != data.size() || !file.flush())
+        writeError = file.errorString();
+}
+
+void SimpleDownloader::end(const QString &error)
+{
+    if (!error.isEmpty())
+        emit fileDownloadError(error);
+    emit fileDownloadFinished();
+}

@@ -1,0 +1,95 @@
+#include "updater/installer.h"
+
+#include "updater/archive.h"
+#include "updater/database_update.h"
+#include "updater/folders.h"
+#include "updater/signature.h"
+#include "updater/user_data.h"
+
+#include <QDebug>
+#include <QDir>
+
+#include <optional>
+
+namespace {
+
+constexpr char backupName[] = "Tarvex_Old";
+
+// Nothing where making the backup would remove the installation, or copy it into itself.
+std::optional<QString> backupFolderOf(const QString &installDir)
+{
+    const QFileInfo folder(QFileInfo(installDir).canonicalFilePath());
+    if (!folder.isDir() || folder.isRoot() || folder.fileName().compare(backupName, Qt::CaseInsensitive) == 0)
+        return std::nullopt;
+    return folder.dir().filePath(backupName);
+}
+
+// Goes on after a failure, so that one file in use does not cost all those after it.
+template <typename Action>
+bool forEachProgramEntry(const QString &folder, Action action)
+{
+    bool done = QFileInfo(folder).isDir();
+    for (const QFileInfo &entry : entriesOf(folder)) {
+        if (!isUserData(entry.fileName()))
+            done &= action(entry);
+    }
+    return done;
+}
+
+bool removePrograms(const QString &installDir)
+{
+    return forEachProgramEntry(installDir, [](const QFileInfo &entry) { return removeEntry(entry.filePath()); });
+}
+
+bool restorePrograms(const QString &installDir)
+{
+    const auto backup = backupFolderOf(installDir);
+    const auto copyBack = [&](const QFileInfo &entry) { return Copy::copyEntry(entry, installDir, true); };
+    return backup && forEachProgramEntry(*backup, copyBack);
+}
+
+bool replacePrograms(const QString &installDir, const QString &archive)
+{
+    if (!removePrograms(installDir))
+        return false;
+    if (extractPrograms(archive, installDir))
+        return true;
+    removePrograms(installDir);
+    return false;
+}
+
+InstallResult refuse(const char *reason)
+{
+    qDebug() << "Update refused:" << reason;
+    return InstallResult::Failed;
+}
+
+} // namespace
+
+bool backUpInstallation(const QString &installDir)
+{
+    const auto backup = backupFolderOf(installDir);
+    return backup && makeEmptyFolder(*backup) && Copy::copyDir(installDir, *backup, true);
+}
+
+void removeBackup(const QString &installDir)
+{
+    if (const auto backup = backupFolderOf(installDir))
+        removeEntry(*backup);
+}
+
+InstallResult installRelease(const QString &installDir, const Release &release, const QString &publicKey)
+{
+    if (!isSignedBy(release.archive, publicKey) || !isSignedBy(release.script, publicKey))
+        return refuse("bad signature");
+    if (!isSafeArchive(release.archive))
+        return refuse("unsafe archive");
+    // Tarvex opens only a database of its own version, and last year's script has the same name and a good signature.
+    const BaseUpdate databaseUpdate(release.script);
+    if (!databaseUpdate.leadsTo(installDir, release.version))
+        return refuse("the script does not lead to this version");
+
+    if (replacePrograms(installDir, release.archive) && databaseUpdate.run(installDir, release.version))
+        return InstallResult::Installed;
+    return restorePrograms(installDir) ? InstallResult::Failed : InstallResult::RestoreFailed;
+}

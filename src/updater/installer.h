@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+
+/// The downloaded files of one version, each with its signature beside it.
+struct Release
+{
+    QString archive;
+    QString script;
+    QString version;
+};
+
+enum class InstallResult {
+    Installed,
+    Failed,       ///< the old version is in place
+    RestoreFailed ///< only the backup still holds the whole old version
+};
+
+/// Copies the installation into a fresh "Tarvex_Old" beside it. Refuses an installation that is that very folder.
+bool backUpInstallation(const QString &installDir);
+
+void removeBackup(const QString &installDir);
+
+/// Verifies the release, replaces the programs of a backed-up installation and updates its database.
+/// Nothing is touched before every check has passed, and the user's data only by the database script.
+InstallResult installRelease(const QString &installDir, const Release &release, const QString &publicKey);

@@ -1,0 +1,42 @@
+#include "updater/start_up.h"
+
+#include "platform/platform.h"
+#include "updater/relocation.h"
+#include "updater/update_window.h"
+#include "updater/updater_paths.h"
+
+#include <QApplication>
+#include <QFontDatabase>
+#include <QMessageBox>
+
+void prepareUpdater()
+{
+    Q_INIT_RESOURCE(updater);
+    QApplication::setWindowIcon(QIcon(":/tarv.ico"));
+
+    QFontDatabase::addApplicationFont(":/fonts/DejaVuSansCondensed-Bold.ttf");
+    const int regular = QFontDatabase::addApplicationFont(":/fonts/DejaVuSansCondensed.ttf");
+    QFont font(QFontDatabase::applicationFontFamilies(regular).value(0), 8);
+    // Without the stretch an installed, wider face of the same family wins.
+    font.setStretch(QFont::SemiCondensed);
+    QApplication::setFont(font);
+}
+
+int runUpdater(const QStringList &arguments)
+{
+    if (arguments.isEmpty()) {
+        QMessageBox::warning(nullptr, "ყურადღება", "განახლება ხელმისაწვდომია მხოლოდ პროგრამიდან!");
+        return EXIT_SUCCESS;
+    }
+
+    const auto tempFolder = platform::tempFolder();
+    if (!tempFolder || arguments.size() > 2)
+        return EXIT_FAILURE;
+    UpdaterPaths::tempPath = *tempFolder;
+    if (arguments.size() == 1)
+        return relocateToTemp(arguments[0]) ? EXIT_SUCCESS : EXIT_FAILURE;
+
+    MainWindow window(arguments[0], arguments[1]);
+    window.show();
+    return QApplication::exec();
+}

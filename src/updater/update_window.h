@@ -1,0 +1,70 @@
+#pragma once
+
+#include "updater/booth_database.h"
+#include "updater/installer.h"
+
+#include <QMainWindow>
+#include <QTimer>
+
+#include <memory>
+
+class SimpleDownloader;
+class Ui_MainWindow;
+
+/// The second stage: backs the installation up, downloads a release, installs it, shows how that went and starts
+/// Tarvex again. The user only watches.
+class MainWindow : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    MainWindow(const QString &archiveAddress, QString installDir, QWidget *parent = nullptr);
+    ~MainWindow() override;
+
+protected slots:
+    /// One second of the countdown to giving up.
+    void Ukutvla();
+    void Error(const QString &message);
+    void Canceled();
+    /// Installs, once the last download has ended.
+    void Unzip();
+    void Progress(qint64 bytesReceived, qint64 bytesTotal);
+    /// Fades the status text out or in.
+    void check();
+    /// Starts Tarvex on the third tick after the outcome.
+    void End();
+    /// Looks whether the maker's host can be reached.
+    void Net();
+
+private:
+    static constexpr int secondsOffline = 30;
+
+    void startTimers();
+    void startDownloads(const QString &archiveAddress);
+    SimpleDownloader *addDownload(const QString &address, const QString &folder);
+
+    void showConnected();
+    void showDisconnected();
+
+    void showSuccess();
+    void showFailure();
+    void showTimeOut();
+    void showCross(int ringValue);
+    void showOutcome(const QPoint &imagePlace, int tickLength);
+    void restartTarvex();
+
+    std::unique_ptr<Ui_MainWindow> ui;
+    QString installDir;
+    UpdateSource source;
+    Release release;
+    QVector<SimpleDownloader *> downloads;
+    QTimer blinkTimer;
+    QTimer endTimer;
+    QTimer netTimer;
+    QTimer countdownTimer;
+    bool bytesArrived = false; ///< since the last look at the network
+    bool fadeOut = true;
+    bool outcomeShown = false;
+    int endTicks = 0;
+    int countdown = secondsOffline;
+};
