@@ -1,0 +1,164 @@
+#include "platform/platform.h"
+#include "support/installed.h"
+#include "support/outdated_booth.h"
+#include "support/test_main.h"
+
+#include <QRegularExpression>
+#include <QTcpSocket>
+
+#include <memory>
+
+namespace {
+
+constexpr char archiveName[] = "Update_1.0.1.zip";
+
+using Sabotage = std::function<void(Maker &, const OutdatedBooth &)>;
+
+// The recording program stays in the place of Tarvex, which would wait for a login.
+void installAllButTarvex(const QString &folder)
+{
+    const QByteArray standIn = readFile(folder + "/Tarvex");
+    installPrograms(folder);
+    writeFile(folder + "/Tarvex", standIn + "pwd >\"$HOME/working folder\"\n");
+}
+
+// The second stage is detached, so a sanitizer's finding shows in what it writes and not in an exit code.
+bool isClean(const ProgramRun &run)
+{
+    return run.exitCode == 0 && !run.output.contains("Sanitizer") && !run.output.contains("runtime error");
+}
+
+QStringList programsIn(const QString &folder)
+{
+    return fingerprintOf(folder).filter(QRegularExpression("^(?!database|backup|XLSFiles|gasagzavni)"));
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Sabotage)
+
+class UpdateTest : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<OutdatedBooth> booth;
+
+    ProgramRun update() const
+    {
+        return runWithSuccessors(booth->path("Updater"), {booth->maker.archiveAddress("1.0.1")});
+    }
+
+private slots:
+    void init()
+    {
+        booth = std::make_unique<OutdatedBooth>();
+        installAllButTarvex(booth->folder());
+    }
+
+    void cleanup() { booth.reset(); }
+
+    void aSignedReleaseIsInstalledAndTarvexStarted()
+    {
+        installAllButTarvex(booth->newPrograms());
+        booth->maker.release("1.0.1", booth->newPrograms(), {"alter table USERS add column Phone default 'უცნობი'"});
+        const QStringList before = fingerprintOf(booth->folder());
+        const QStringList documents = booth->documents();
+
+        const ProgramRun run = update();
+        QVERIFY2(isClean(run), run.output);
+        QVERIFY(booth->takeRestart());
+        QCOMPARE(readFile(QDir::homePath() + "/working folder").trimmed(), booth->folder().toUtf8());
+        QCOMPARE(programsIn(booth->folder()), programsIn(booth->newPrograms()));
+        QCOMPARE(booth->version(), "1.0.1");
+        QCOMPARE(booth->sql("select USERNAME || ' ' || Phone from USERS"), QStringList("nino უცნობი"));
+        QCOMPARE(booth->documents(), documents);
+        QCOMPARE(fingerprintOf(booth->backup()), before);
+    }
+
+    void aFailedUpdateLeavesEverythingAsItWas_data()
+    {
+        QTest::addColumn<QString>("logged");
+        QTest::addColumn<Sabotage>("sabotage");
+        const auto row = [](const char *name, const char *logged, const Sabotage &sabotage) {
+            QTest::newRow(name) << logged << sabotage;
+        };
+        row("a changed byte in the archive", "bad signature", [](Maker &maker, const OutdatedBooth &booth) {
+            QByteArray archive = maker.zip(booth.newPrograms());
+            maker.publish(archiveName, archive);
+            archive[10] = char(archive.at(10) ^ 1);
+            maker.serve(archiveName, archive);
+        });
+        row("a changed byte in the script", "bad signature", [](Maker &maker, const OutdatedBooth &) {
+            maker.serve(Maker::scriptName, Maker::script("1.0.1").replace("update", "Update"));
+        });
+        row("a wrong key", "bad signature", [](Maker &maker, const OutdatedBooth &booth) {
+            const QByteArray archive = maker.zip(booth.newPrograms());
+            maker.serve(archiveName, archive);
+            maker.serve("Update_1.0.1.zip.minisig", Maker().sign(archiveName, archive));
+        });
+        row("a renamed older archive", "bad signature", [](Maker &maker, const OutdatedBooth &booth) {
+            const QByteArray archive = maker.zip(booth.newPrograms());
+            maker.serve(archiveName, archive);
+            maker.serve("Update_1.0.1.zip.minisig", maker.sign("Update_0.9.0.zip", archive));
+        });
+        row("a 404", "Not Found", [](Maker &maker, const OutdatedBooth &) {
+            maker.server.handle(Maker::pathOf(archiveName),
+                                [](QTcpSocket &socket) { HttpServer::answer(socket, "gone", "404 Not Found"); });
+        });
+        row("a cut-off download", "Connection closed", [](Maker &maker, const OutdatedBooth &) {
+            maker.server.handle(Maker::pathOf(archiveName), [](QTcpSocket &socket) {
+                socket.write("HTTP/1.1 200 OK\r\nContent-Length: 1000\r\n\r\nPK");
+                socket.disconnectFromHost();
+            });
+        });
+        row("a hostile entry", "unsafe archive", [](Maker &maker, const OutdatedBooth &booth) {
+            maker.publish(archiveName, maker.zip(booth.newPrograms() + "/plugins", {".", "../Tarvex"}));
+        });
+        row("a failing second statement", "no such table", [](Maker &maker, const OutdatedBooth &booth) {
+            maker.publish(archiveName, maker.zip(booth.newPrograms(), {"Tarvex"}));
+            maker.publish(Maker::scriptName, Maker::script("1.0.1", {"delete from USERS", "delete from Nowhere"}));
+        });
+    }
+
+    void aFailedUpdateLeavesEverythingAsItWas()
+    {
+        QFETCH(QString, logged);
+        QFETCH(Sabotage, sabotage);
+        booth->maker.release("1.0.1", booth->newPrograms());
+        sabotage(booth->maker, *booth);
+        const QStringList before = fingerprintOf(booth->beside(""));
+
+        const ProgramRun run = update();
+        QVERIFY2(isClean(run) && run.output.contains(logged.toUtf8()), run.output);
+        QVERIFY(booth->takeRestart());
+        QCOMPARE(fingerprintOf(booth->beside("")), before);
+    }
+
+    void theFirstStageCopiesWhatIsListedAndHandsOver()
+    {
+        const QString relocated = platform::tempFolder().value() + "/TarvUpdater";
+        writeFile(relocated + "/from an earlier run", "");
+        writeRecordingProgram(booth->path("tarv"));
+        writeFile(booth->path("list.txt"),
+                  "plugins**ორი/deep:tarv*missing*plugins/old.so*XLSFiles/თვიური.xlsx*:.hidden");
+
+        QCOMPARE(runWithSuccessors(booth->path("Updater"), {"ჰოსტი/a b.zip"}).exitCode, 0);
+        QCOMPARE(namesIn(relocated), QStringList({"plugins", "tarv", "tarv.started", "ორი"}));
+        QVERIFY(QFile::exists(relocated + "/plugins/old.so") && QFile::exists(relocated + "/ორი/deep"));
+        QCOMPARE(readFile(relocated + "/tarv.started"), "[ჰოსტი/a b.zip][" + booth->folder().toUtf8() + "]");
+    }
+
+    void withoutAListOrWithTooManyArgumentsNothingStarts()
+    {
+        QCOMPARE(runWithSuccessors(booth->path("Updater"), {"address", booth->folder(), "more"}).exitCode, 1);
+        writeFile(booth->path("list.txt"), "tarv");
+        QCOMPARE(update().exitCode, 1);
+        QVERIFY(QFile::remove(booth->path("list.txt")));
+        QCOMPARE(update().exitCode, 1);
+        QVERIFY(!booth->takeRestart());
+        QCOMPARE(booth->maker.server.requests, QStringList());
+    }
+};
+
+TARVEX_TEST_MAIN(UpdateTest)
+#include "update_test.moc"

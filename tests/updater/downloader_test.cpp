@@ -1,0 +1,81 @@
+#include "support/files.h"
+#include "support/http_server.h"
+#include "support/test_main.h"
+#include "updater/downloader.h"
+
+#include <QTcpSocket>
+#include <QTemporaryDir>
+
+namespace {
+
+/// A started download that notes its signals, progress aside.
+class Download : public SimpleDownloader
+{
+public:
+    Download(const HttpServer &server, const QString &path, const QString &folder)
+        : SimpleDownloader(QUrl("http://" + server.host() + path), folder)
+    {
+        connect(this, &Download::fileOpeningError, [this] { heard << "unopened"; });
+        connect(this, &Download::fileDownloadError, [this] { heard << "error"; });
+        connect(this, &Download::fileDownloadFinished, [this] { heard << "finished"; });
+        connect(this, &Download::fileDownloadCancelled, [this] { heard << "cancelled"; });
+        beginDownload();
+    }
+
+    QStringList heard;
+};
+
+} // namespace
+
+class DownloaderTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void theFileGetsTheDecodedNameAndReplacesAnOlderOne()
+    {
+        const QTemporaryDir folder;
+        HttpServer server;
+        server.serve("/a/new%20file.zip", "short");
+        writeFile(folder.filePath("new file.zip"), "longer than the new one");
+        const Download download(server, "/a/new%20file.zip", folder.path());
+        QTRY_COMPARE(download.heard, QStringList("finished"));
+        QCOMPARE(readFile(folder.filePath("new file.zip")), "short");
+    }
+
+    void failuresAreSignalled()
+    {
+        const QTemporaryDir parent;
+        const QString folder = parent.filePath("in");
+        QVERIFY(QDir().mkdir(folder) && QFile::link("/dev/full", folder + "/full"));
+        HttpServer server;
+        for (const char *path : {"/full", "/..%2Fout", "/..%5Cout", "/"})
+            server.serve(path, "content");
+
+        const std::pair<QString, QString> cases[] = {
+            {"/missing", "error finished"},  {"/full", "error finished"}, {"/..%2Fout", "error finished"},
+            {"/..%5Cout", "error finished"}, {"/", "unopened"},
+        };
+        for (const auto &[path, heard] : cases) {
+            const Download download(server, path, folder);
+            QTRY_COMPARE(download.heard.join(' '), heard);
+        }
+        QCOMPARE(server.requests, QStringList({"/missing", "/full"}));
+        QCOMPARE(namesIn(parent.path()), QStringList("in"));
+    }
+
+    void cancellingEndsARunningDownloadOnce()
+    {
+        const QTemporaryDir folder;
+        HttpServer server;
+        server.handle("/slow", [](QTcpSocket &socket) { socket.write("HTTP/1.1 200 OK\r\n\r\nbegun"); });
+        Download download(server, "/slow", folder.path());
+        QTRY_COMPARE(readFile(folder.filePath("slow")), "begun");
+        download.cancelDownload();
+        download.cancelDownload();
+        QCOMPARE(download.heard, QStringList({"error", "finished", "cancelled"}));
+    }
+};
+
+TARVEX_TEST_MAIN(DownloaderTest)
+#include "downloader_test.moc"

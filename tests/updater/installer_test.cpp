@@ -1,0 +1,157 @@
+#include "support/files.h"
+#include "support/outdated_booth.h"
+#include "support/test_main.h"
+#include "updater/installer.h"
+#include "updater/signature.h"
+
+namespace {
+
+// zip tidies the names it is given. Every entry holds "packed", uncompressed; one named "link" is a link.
+QByteArray archiveOf(const QStringList &names)
+{
+    const char *program = "import io, sys, zipfile\n"
+                          "data = io.BytesIO()\n"
+                          "with zipfile.ZipFile(data, 'w') as archive:\n"
+                          "    for name in sys.argv[1:]:\n"
+                          "        entry = zipfile.ZipInfo(name)\n"
+                          "        entry.external_attr = (0o120777 if name == 'link' else 0o100755) << 16\n"
+                          "        archive.writestr(entry, 'packed')\n"
+                          "sys.stdout.buffer.write(data.getvalue())\n";
+    const ProgramRun run = runProgram(PYTHON_PROGRAM, QStringList{"-c", program} + names);
+    if (run.exitCode != 0)
+        qFatal("Cannot pack: %s", run.errors.constData());
+    return run.output;
+}
+
+QString writeSigned(const Maker &maker, const QString &name, const QByteArray &content)
+{
+    const QString path = QDir::temp().filePath(name);
+    writeFile(path, content);
+    writeFile(path + ".minisig", maker.sign(name, content));
+    return path;
+}
+
+InstallResult install(const OutdatedBooth &booth, const QByteArray &archive,
+                      const QByteArray &script = Maker::script("1.0.1"), const QString &version = "1.0.1")
+{
+    const Release release = {writeSigned(booth.maker, Maker::archiveName(version), archive),
+                             writeSigned(booth.maker, Maker::scriptName, script), version};
+    return installRelease(booth.folder(), release, booth.maker.publicKey());
+}
+
+} // namespace
+
+class InstallerTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void aSignatureBindsContentNameAndKey()
+    {
+        const Maker maker;
+        const QString path = writeSigned(maker, "new.zip", "content");
+        const QByteArray good = readFile(path + ".minisig");
+        QVERIFY(isSignedBy(path, maker.publicKey()));
+        for (const QString &key : {QString(), maker.publicKey().chopped(4), Maker().publicKey()})
+            QVERIFY(!isSignedBy(path, key));
+
+        const QByteArray signatures[] = {
+            "",
+            "<html>Not found</html>",
+            good.chopped(10),
+            maker.sign("new.zip", "other content"),
+            maker.sign("new.zip.old", "content"),
+            maker.sign("old.zip", "content").replace("file:old.zip", "file:new.zip"),
+        };
+        for (const QByteArray &signature : signatures) {
+            writeFile(path + ".minisig", signature);
+            QVERIFY2(!isSignedBy(path, maker.publicKey()), signature);
+        }
+        writeFile(path + ".minisig", QByteArray(good).replace("\n", "\r\n"));
+        QVERIFY(isSignedBy(path, maker.publicKey()));
+    }
+
+    void theBackupIsAnExactCopyInPlaceOfTheLastOne()
+    {
+        const OutdatedBooth booth;
+        QVERIFY(QDir(booth.folder()).mkpath("empty/inner"));
+        QVERIFY(QFile::link(booth.folder(), booth.path("loop")) && QFile::link("/nowhere", booth.path("broken")));
+        writeFile(booth.backup() + "/stale", "");
+        QVERIFY(backUpInstallation(booth.folder()));
+        QCOMPARE(fingerprintOf(booth.backup()), fingerprintOf(booth.folder()));
+    }
+
+    void theUsersDataIsKeptHoweverTheArchiveSpellsIt()
+    {
+        const OutdatedBooth booth;
+        const QStringList documents = booth.documents();
+        QVERIFY(backUpInstallation(booth.folder()));
+        const QByteArray archive =
+            archiveOf({"Tarvex", "./database.sqlite", "DataBase.SQLite", "database.sqlite. ", "database.sqlite-journal",
+                       ".//XLSFiles/თვიური.xlsx", "Backup Database\\new", "gasagzavni/new", "help\\database.sqlite"});
+        QCOMPARE(install(booth, archive), InstallResult::Installed);
+
+        QCOMPARE(namesIn(booth.folder()),
+                 QStringList({"Tarvex", "XLSFiles", "backup database", "database.sqlite", "gasagzavni", "help"}));
+        QCOMPARE(readFile(booth.path("help/database.sqlite")), "packed");
+        QCOMPARE(booth.documents(), documents);
+        QCOMPARE(booth.version(), "1.0.1");
+    }
+
+    // There is no backup here, so anything that was removed would stay away.
+    void aBadReleaseIsRefusedBeforeAnythingIsRemoved()
+    {
+        const OutdatedBooth booth;
+        const QStringList before = fingerprintOf(booth.beside(""));
+        const QStringList hostile = {"../out", "a/../../out", "..\\out", booth.beside("out"), "C:/out", "link"};
+        for (const QString &name : hostile)
+            QCOMPARE(install(booth, archiveOf({"Tarvex", name})), InstallResult::Failed);
+        QCOMPARE(install(booth, "no archive"), InstallResult::Failed);
+
+        const QByteArray archive = archiveOf({"Tarvex"});
+        QCOMPARE(install(booth, archive, Maker::script("1.0.1"), "1.0.2"), InstallResult::Failed);
+        QCOMPARE(install(booth, archive, Maker::script("0.9.0"), "0.9.0"), InstallResult::Failed);
+        QCOMPARE(fingerprintOf(booth.beside("")), before);
+    }
+
+    void aFailedExtractionPutsBackTheProgramsAndOnlyThem()
+    {
+        const OutdatedBooth booth;
+        writeFile(booth.beside("outside/kept"), "kept");
+        QVERIFY(QFile::link(booth.beside("outside"), booth.path("plugins/link")));
+        QVERIFY(QFile::link(booth.beside("outside"), booth.path("link")));
+        QVERIFY(backUpInstallation(booth.folder()));
+
+        // Changes that the backup lacks show whether the restore copies the user's data.
+        booth.sql("create table Later (x)");
+        writeFile(booth.path("XLSFiles/თვიური.xlsx"), "later");
+        writeFile(booth.path("database.sqlite-journal"), "");
+        const QStringList before = fingerprintOf(booth.beside(""));
+
+        const QByteArray archives[] = {
+            archiveOf({"new", "Tarvex", "Tarvex/in a file"}),
+            archiveOf({"Tarvex"}).replace("packed", "broken"),
+            archiveOf({"database.sqlite"}),
+        };
+        for (const QByteArray &archive : archives) {
+            QCOMPARE(install(booth, archive), InstallResult::Failed);
+            QCOMPARE(fingerprintOf(booth.beside("")), before);
+        }
+    }
+
+    void theRestoreReplacesAFileThatTookTheNameOfAFolder()
+    {
+        const OutdatedBooth booth;
+        QVERIFY(backUpInstallation(booth.folder()));
+        const QStringList before = fingerprintOf(booth.folder());
+        const QByteArray archive = archiveOf({"plugins", "Tarvex/inner"});
+        QCOMPARE(install(booth, archive, Maker::script("1.0.1", {"oops"})), InstallResult::Failed);
+        QCOMPARE(fingerprintOf(booth.folder()), before);
+
+        removeBackup(booth.folder());
+        QCOMPARE(install(booth, archive, Maker::script("1.0.1", {"oops"})), InstallResult::RestoreFailed);
+    }
+};
+
+TARVEX_TEST_MAIN(InstallerTest)
+#include "installer_test.moc"

@@ -1,0 +1,216 @@
+#include "platform/platform.h"
+#include "support/dialogs.h"
+#include "support/files.h"
+#include "support/outdated_booth.h"
+#include "support/test_main.h"
+#include "support/user.h"
+#include "updater/progress_ring.h"
+#include "updater/start_up.h"
+#include "updater/update_window.h"
+#include "updater/updater_paths.h"
+
+#include <QPointer>
+#include <QTcpSocket>
+
+#include <sys/stat.h>
+
+namespace {
+
+constexpr int patience = 30000;
+constexpr char archiveName[] = "Update_1.0.1.zip";
+
+/// The window, shown, updating a booth to the next version.
+struct Update
+{
+    explicit Update(const OutdatedBooth &booth)
+        : booth(booth), window(booth.maker.archiveAddress(OutdatedBooth::nextVersion), booth.folder()), user(window)
+    {
+    }
+
+    QString ring() const { return user.find<RoundProgress>("widget")->text(); }
+
+    /// Spares the test the second that a timer would wait.
+    void tick(const char *slot) { QMetaObject::invokeMethod(&window, slot); }
+
+    bool endsInRestart() const
+    {
+        return QTest::qWaitFor([this] { return !window.isVisible(); }, patience)
+               && QTest::qWaitFor([this] { return QFile::exists(booth.path("Tarvex.started")); }, patience)
+               && booth.takeRestart();
+    }
+
+    const OutdatedBooth &booth;
+    MainWindow window;
+    User user;
+};
+
+/// Leaves the answer to a request for `name` to the test.
+void holdBack(Maker &maker, const QString &name, QPointer<QTcpSocket> &request)
+{
+    maker.server.handle(Maker::pathOf(name), [&request](QTcpSocket &socket) { request = &socket; });
+}
+
+} // namespace
+
+class UpdateWindowTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        prepareUpdater();
+        UpdaterPaths::tempPath = platform::tempFolder().value();
+    }
+
+    void startedByHandItOnlyWarns()
+    {
+        Dialogs dialogs;
+        QCOMPARE(runUpdater({}), 0);
+        QCOMPARE(dialogs.takeBoxes(), QStringList("ყურადღება: განახლება ხელმისაწვდომია მხოლოდ პროგრამიდან!"));
+    }
+
+    void theRingFollowsTheArchiveAndTheInstallationWaitsForTheScript()
+    {
+        OutdatedBooth booth;
+        const QByteArray archive = booth.maker.zip(booth.newPrograms()).leftJustified(1000, '\0');
+        booth.maker.publish(archiveName, archive);
+        booth.maker.publish(Maker::scriptName, Maker::script("1.0.1"));
+        QPointer<QTcpSocket> archiveRequest;
+        QPointer<QTcpSocket> scriptRequest;
+        holdBack(booth.maker, archiveName, archiveRequest);
+        holdBack(booth.maker, Maker::scriptName, scriptRequest);
+
+        Update update(booth);
+        QCOMPARE(update.ring(), "0 %");
+        QTRY_VERIFY(archiveRequest && scriptRequest);
+        // Qt reports no progress in the first tenth of a second.
+        QTest::qWait(200);
+        archiveRequest->write("HTTP/1.1 200 OK\r\nContent-Length: 1000\r\n\r\n" + archive.left(429));
+        QTRY_COMPARE(update.ring(), "42 %");
+        update.user.photograph("updater_downloading");
+
+        archiveRequest->write(archive.mid(429));
+        QTRY_COMPARE(update.ring(), "Done");
+        QVERIFY(update.user.sees("label_2") && QFile::exists(booth.path("plugins/old.so")));
+
+        HttpServer::answer(*scriptRequest, Maker::script("1.0.1"));
+        QVERIFY(update.endsInRestart());
+        QTRY_COMPARE(update.user.find("label")->pos(), QPoint(295, 85));
+        update.user.photograph("updater_success");
+        QCOMPARE(update.ring(), "Done");
+        QCOMPARE(booth.version(), "1.0.1");
+    }
+
+    // Nothing listens on port 21 here, so only arriving bytes count as a connection.
+    void silenceCountsDownAndArrivingBytesStartItAnew()
+    {
+        OutdatedBooth booth;
+        booth.maker.release("1.0.1", booth.newPrograms());
+        QPointer<QTcpSocket> request;
+        holdBack(booth.maker, archiveName, request);
+        const QStringList before = fingerprintOf(booth.beside(""));
+
+        Update update(booth);
+        QTRY_VERIFY_WITH_TIMEOUT(update.user.sees("back") && update.user.text("back").toInt() > 0, patience);
+        QCOMPARE(update.user.text("label_2"), "Network\nDisconnected");
+
+        request->write("HTTP/1.1 200 OK\r\n\r\nno size given");
+        QTRY_COMPARE(update.user.text("label_2"), "Updating\nTarvex");
+        QVERIFY(!update.user.sees("back"));
+        QCOMPARE(update.ring(), "0 %");
+
+        update.tick("Net");
+        QCOMPARE(update.user.text("back"), "30");
+        for (int left = 29; left > 0; --left) {
+            update.tick("Ukutvla");
+            QCOMPARE(update.user.text("back").toInt(), left);
+        }
+        update.user.find("label_2")->setGraphicsEffect(nullptr);
+        update.user.photograph("updater_disconnected");
+        update.tick("Ukutvla");
+        QTRY_COMPARE(request->state(), QAbstractSocket::UnconnectedState);
+
+        QVERIFY(update.endsInRestart());
+        update.user.photograph("updater_time_out");
+        QCOMPARE(update.ring(), "Software Error");
+        QCOMPARE(fingerprintOf(booth.beside("")), before);
+    }
+
+    void whatCannotWorkFailsWithoutAConnection_data()
+    {
+        QTest::addColumn<QString>("emptySetting");
+        QTest::addColumn<QString>("address");
+        QTest::newRow("no host") << "WebHost" << archiveName;
+        QTest::newRow("no key") << "UpdatePublicKey" << archiveName;
+        QTest::newRow("a target that cannot be opened") << ""
+                                                        << "";
+    }
+
+    void whatCannotWorkFailsWithoutAConnection()
+    {
+        QFETCH(QString, emptySetting);
+        QFETCH(QString, address);
+        const OutdatedBooth booth;
+        booth.sql("update information set settingvalue = '' where settingname = '" + emptySetting + "'");
+        const QStringList before = fingerprintOf(booth.beside(""));
+
+        MainWindow window(booth.maker.host() + Maker::pathOf(address), booth.folder());
+        const User user(window);
+        QCOMPARE(user.find<RoundProgress>("widget")->text(), "DataBase Error");
+        QTRY_COMPARE(user.find("label")->pos(), QPoint(290, 105));
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(booth.path("Tarvex.started")), patience);
+        user.photograph("updater_failure");
+        QVERIFY(booth.takeRestart());
+        QCOMPARE(booth.maker.server.requests, QStringList());
+        QCOMPARE(fingerprintOf(booth.beside("")), before);
+    }
+
+    void aFailedRestoreKeepsTheBackup()
+    {
+        OutdatedBooth booth;
+        booth.maker.release("1.0.1", booth.newPrograms(), {"oops"});
+        // The window has made its backup when it asks for the script. A pipe cannot be copied back.
+        booth.maker.server.handle(Maker::pathOf(Maker::scriptName), [&](QTcpSocket &socket) {
+            mkfifo(QFile::encodeName(booth.backup() + "/pipe"), S_IRWXU);
+            HttpServer::answer(socket, Maker::script("1.0.1", {"oops"}));
+        });
+        const Update update(booth);
+        QVERIFY(update.endsInRestart());
+        QCOMPARE(update.ring(), "DataBase Error");
+        QCOMPARE(readFile(booth.backup() + "/plugins/old.so"), "old");
+    }
+
+    void aFolderThatCannotBeBackedUpIsLeftAlone_data()
+    {
+        QTest::addColumn<QString>("folder");
+        for (const char *folder : {"no database", "foreign database", "Tarvex_Old", "Tarvex_Old/.", "tarvex_old"})
+            QTest::newRow(folder) << folder;
+    }
+
+    void aFolderThatCannotBeBackedUpIsLeftAlone()
+    {
+        QFETCH(QString, folder);
+        const OutdatedBooth booth;
+        if (folder == "no database")
+            QVERIFY(QFile::remove(booth.path("database.sqlite")));
+        if (folder == "foreign database")
+            booth.sql("drop table information");
+        const QString path = booth.beside(folder);
+        QVERIFY(QDir().rename(booth.folder(), QDir::cleanPath(path)));
+        writeFile(booth.backup() + "/earlier", "kept");
+        const QStringList before = fingerprintOf(booth.beside(""));
+
+        Dialogs dialogs;
+        MainWindow window(booth.maker.archiveAddress("1.0.1"), path);
+        window.show();
+        QCOMPARE(dialogs.takeBoxes(), QStringList("ყურადღება: სამწუხაროდ პროგრამის განახლება ვერ მოხერხდა!"));
+        QTRY_VERIFY(!window.isVisible() && QFile::exists(path + "/Tarvex.started"));
+        QVERIFY(QFile::remove(path + "/Tarvex.started"));
+        QCOMPARE(fingerprintOf(booth.beside("")), before);
+        QCOMPARE(booth.maker.server.requests, QStringList());
+    }
+};
+
+TARVEX_TEST_MAIN(UpdateWindowTest)
+#include "update_window_test.moc"
