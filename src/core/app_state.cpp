@@ -90,12 +90,12 @@ void AppState::remember(const OperationRecord &operation)
 
 void AppState::remember(const OldUserRecord &customer)
 {
-    const auto known = std::find_if(customers.begin(), customers.end(),
-                                    [&](const OldUserRecord &cached) { return cached.UID == customer.UID; });
-    if (known == customers.end())
-        customers << customer;
+    const auto place = std::lower_bound(customers.begin(), customers.end(), customer.UID,
+                                        [](const OldUserRecord &cached, int uid) { return cached.UID < uid; });
+    if (place != customers.end() && place->UID == customer.UID)
+        *place = customer;
     else
-        *known = customer;
+        customers.insert(place, customer);
 }
 
 QString AppState::normalizeName(QString name)

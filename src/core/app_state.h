@@ -46,7 +46,7 @@ public:
     QMap<int, Amount> amounts;
     QMap<QString, int> currencyCodes;
     QVector<SanctionEntry> sanctionsList;
-    QVector<OldUserRecord> customers;
+    QVector<OldUserRecord> customers; ///< all of table OldUser, in its order: by UID
 
     QString headerText; ///< the point's name, address and registration number, as documents print them
     QDate workDay;      ///< null while the day is blocked

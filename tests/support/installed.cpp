@@ -16,7 +16,6 @@ void installPrograms(const QString &folder)
 // Each successor inherits the pipe, so cat reads on until the last of them has ended.
 ProgramRun runWithSuccessors(const QString &program, const QStringList &arguments)
 {
-    qputenv("LSAN_OPTIONS", "suppressions='" SUPPORT_FOLDER "/leaks.supp':print_suppressions=0");
     const QString line = R"(cd "${0%/*}" && "$0" "$@" 2>&1 | cat)";
     return runProgram("bash", QStringList{"-o", "pipefail", "-c", line, program} + arguments);
 }

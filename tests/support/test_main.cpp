@@ -17,6 +17,8 @@ int runInTestApplication(int argc, char *argv[], const std::function<int()> &wor
     for (const char *name : {"XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME"})
         qunsetenv(name);
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    // For the programs that a test starts; this one has read its options already.
+    qputenv("LSAN_OPTIONS", "suppressions='" SUPPORT_FOLDER "/leaks.supp':print_suppressions=0");
 
     const QApplication application(argc, argv);
 #ifdef __SANITIZE_ADDRESS__

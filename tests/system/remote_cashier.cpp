@@ -1,0 +1,69 @@
+#include "system/remote_cashier.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QLocalSocket>
+#include <QTest>
+
+namespace {
+
+void await(const QString &what, const std::function<bool()> &happened)
+{
+    if (!QTest::qWaitFor(happened, 120000))
+        qFatal("Waited in vain for: %s", qUtf8Printable(what));
+}
+
+} // namespace
+
+RemoteCashier::RemoteCashier(const QString &certificate)
+{
+    m_server.listen("remote_hand");
+    qputenv("QT_PLUGIN_PATH", PLUGIN_FOLDER);
+    qputenv("QT_QPA_GENERIC_PLUGINS", "remote_hand");
+    qputenv("REMOTE_HAND_SOCKET", QFile::encodeName(m_server.fullServerName()));
+    qputenv("REMOTE_HAND_CERTIFICATE", QFile::encodeName(certificate));
+    m_process.setProcessChannelMode(QProcess::ForwardedChannels);
+}
+
+void RemoteCashier::start(const QString &folder)
+{
+    m_process.setWorkingDirectory(folder);
+    m_process.start(folder + "/Tarvex", QStringList());
+    awaitTarvex();
+}
+
+void RemoteCashier::awaitTarvex()
+{
+    await("Tarvex to start", [this] { return m_server.hasPendingConnections(); });
+    m_hand = m_server.nextPendingConnection();
+}
+
+void RemoteCashier::awaitEnd()
+{
+    await("Tarvex to end", [this] { return m_hand->state() == QLocalSocket::UnconnectedState; });
+}
+
+int RemoteCashier::exitCode()
+{
+    await("the exit code", [this] { return m_process.state() == QProcess::NotRunning; });
+    return m_process.exitStatus() == QProcess::NormalExit ? m_process.exitCode() : -1;
+}
+
+void RemoteCashier::editCell(const QString &name, int row, int column, const QString &text)
+{
+    ask({"edit", name, QString::number(row), QString::number(column), text});
+}
+
+QStringList RemoteCashier::ask(const QStringList &command)
+{
+    QStringList answer;
+    await(command.join(' '), [&] {
+        if (answer.isEmpty()) {
+            m_hand->write(QJsonDocument(QJsonArray::fromStringList(command)).toJson(QJsonDocument::Compact) + '\n');
+            await("an answer to " + command.join(' '), [this] { return m_hand->canReadLine(); });
+            answer = QJsonDocument::fromJson(m_hand->readLine()).toVariant().toStringList();
+        }
+        return !answer.isEmpty();
+    });
+    return answer;
+}
