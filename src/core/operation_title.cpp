@@ -4,7 +4,7 @@
 
 namespace {
 
-constexpr QLatin1String separator(" / ");
+const QLatin1String separator(" / ");
 
 } // namespace
 

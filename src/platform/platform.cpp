@@ -8,7 +8,7 @@
 
 namespace platform {
 
-constexpr QLatin1String protectedPrefix("$protected$");
+const QLatin1String protectedPrefix("$protected$");
 
 QString programPath(const QString &folder, const QString &name)
 {
