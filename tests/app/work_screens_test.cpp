@@ -103,8 +103,9 @@ private slots:
         const User user(window);
         user.click("TerroristButton");
         QVERIFY(!user.sees("MainWidget"));
-        QCOMPARE(user.items("tableWidget").size(), 730);
-        QCOMPARE(user.items("tableWidget").last(), "ERIC|BADEGE||");
+        QCOMPARE(user.items("tableWidget").size(), appState->sanctionsList.size());
+        const SanctionEntry first = appState->sanctionsList.first();
+        QVERIFY(user.items("tableWidget").last().startsWith(first.firstName + '|' + first.secondName + '|'));
         user.photograph("sanctions");
         user.click("Input_Output");
         QVERIFY(user.sees("MainWidget") && user.canPress("lineEdit_3"));

@@ -174,7 +174,10 @@ private slots:
         user.choose("comboBox1", "USD");
         user.type("PriceLine1", "10");
 
-        user.type("FamilyName", "eric  badege");
+        const SanctionEntry listed = appState->sanctionsList.first();
+        user.type(
+            "FamilyName",
+            QStringList{listed.firstName, listed.secondName, listed.thirdName, listed.fourthName}.join("  ").toLower());
         QVERIFY(refusal().startsWith("Tarvex: თქვენს წინაშე სავარაუდოდ ტერორისტია"));
         user.type("FamilyName", "ერეკლე");
         Clock::set(Booth::opening.addDays(-1));

@@ -16,6 +16,7 @@ int runInTestApplication(int argc, char *argv[], const std::function<int()> &wor
         qputenv(name, QFile::encodeName(home.path()));
     for (const char *name : {"XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME"})
         qunsetenv(name);
+    qputenv("LC_ALL", "C.UTF-8"); // file names with Georgian letters
     qputenv("QT_QPA_PLATFORM", "offscreen");
     // For the programs that a test starts; this one has read its options already.
     qputenv("LSAN_OPTIONS", "suppressions='" SUPPORT_FOLDER "/leaks.supp':print_suppressions=0");
