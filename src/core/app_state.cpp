@@ -108,9 +108,8 @@ bool AppState::isSanctioned(const QString &name) const
     if (name.isEmpty())
         return false;
     const QString key = normalizeName(name);
-    return std::any_of(sanctionsList.begin(), sanctionsList.end(), [&](const SanctionEntry &entry) {
-        return key == normalizeName(entry.firstName + entry.secondName + entry.thirdName + entry.fourthName);
-    });
+    return std::any_of(sanctionsList.begin(), sanctionsList.end(),
+                       [&](const SanctionEntry &entry) { return key == normalizeName(entry.wholeName()); });
 }
 
 AppState::VersionOrder AppState::compareVersions(const QString &first, const QString &second)

@@ -16,12 +16,6 @@ constexpr std::pair<const char *, bool UserRecord::*> rights[] = {
     {"INCOME", &UserRecord::INCOME},
 };
 
-void readIdentity(const Row &row, Identity &identity)
-{
-    for (const auto &[column, member] : Identity::fields)
-        identity.*member = row[column].toString();
-}
-
 QString numberText(const QVariant &value)
 {
     return value.isNull() ? QString() : money::plain(value.toDouble());
@@ -81,8 +75,10 @@ bool Identity::operator==(const Identity &other) const
 OldUserRecord OldUserRecord::fromRow(const Row &row)
 {
     OldUserRecord customer;
-    readIdentity(row, customer);
-    customer.UID = row["UID"].toInt();
+    int column = 0;
+    customer.UID = row[column++].toInt();
+    for (const Field &field : fields)
+        customer.*field.member = row[column++].toString();
     return customer;
 }
 
@@ -102,7 +98,8 @@ OldUserRecord OldUserRecord::findByNameAndPersonId(const QVector<OldUserRecord> 
 OperationRecord OperationRecord::fromRow(const Row &row)
 {
     OperationRecord operation;
-    readIdentity(row, operation);
+    for (const auto &[column, member] : fields)
+        operation.*member = row[column].toString();
     operation.OperationDate = row["OperationDate"].toDateTime();
     operation.valuta1 = row["valuta1"].toString();
     operation.valuta2 = row["valuta2"].toString();

@@ -34,7 +34,7 @@ struct Identity
     QString PersonIdNumber;
     QString Official; ///< who issued the document, and when
 
-    /// The seven fields, each with its column of table OldUser.
+    /// The seven fields, each with its column of table OldUser, in the order of the table.
     struct Field
     {
         const char *column;
@@ -53,6 +53,7 @@ struct OldUserRecord : Identity
 {
     int UID = 0;
 
+    /// From all columns of the table, in their order.
     static OldUserRecord fromRow(const Row &row);
 
     /// The first customer with exactly these texts, or nobody.

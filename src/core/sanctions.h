@@ -10,6 +10,9 @@ struct SanctionEntry
     QString secondName;
     QString thirdName;
     QString fourthName;
+
+    /// The four parts run together.
+    QString wholeName() const { return firstName + secondName + thirdName + fourthName; }
 };
 
 /// The persons of a UN Security Council Consolidated List in its published XML form, in document order.

@@ -174,10 +174,7 @@ private slots:
         user.choose("comboBox1", "USD");
         user.type("PriceLine1", "10");
 
-        const SanctionEntry listed = appState->sanctionsList.first();
-        user.type(
-            "FamilyName",
-            QStringList{listed.firstName, listed.secondName, listed.thirdName, listed.fourthName}.join("  ").toLower());
+        user.type("FamilyName", "  " + appState->sanctionsList.first().wholeName().toLower());
         QVERIFY(refusal().startsWith("Tarvex: თქვენს წინაშე სავარაუდოდ ტერორისტია"));
         user.type("FamilyName", "ერეკლე");
         Clock::set(Booth::opening.addDays(-1));
