@@ -1,7 +1,11 @@
 #include "operations/customers.h"
 #include "operations/exchange.h"
 #include "support/booth.h"
+#include "support/files.h"
 #include "support/test_main.h"
+
+using Fault = std::function<void(Booth &)>;
+Q_DECLARE_METATYPE(Fault)
 
 class ExchangeTest : public QObject
 {
@@ -10,6 +14,14 @@ class ExchangeTest : public QObject
     static Result<RecordedExchange> buy(const Identity &customer, bool institution = false)
     {
         return recordExchange(*appState, {{"USD", 100}, {"GEL", 265}, customer, institution});
+    }
+
+    static void yieldNoRow(const QString &query)
+    {
+        const QString sql = "select * from (" + appState->queryCatalog.getQuery(query) + ") where 0";
+        writeFile("catalog.xml",
+                  ("<s><queryname>" + query + "</queryname><queryvalue>" + sql + "</queryvalue></s>").toUtf8());
+        appState->queryCatalog.load("catalog.xml");
     }
 
     static QStringList cachedCustomers()
@@ -26,33 +38,24 @@ class ExchangeTest : public QObject
 private slots:
     void aFailureLeavesNothingBehind_data()
     {
-        QTest::addColumn<QString>("event");
-        QTest::addColumn<QString>("condition");
-        QTest::newRow("customer") << "insert on OldUser"
-                                  << "1";
-        QTest::newRow("operation") << "insert on Operations"
-                                   << "1";
-        QTest::newRow("received") << "insert on Cash"
-                                  << "new.Amount > 0";
-        QTest::newRow("paid out") << "insert on Cash"
-                                  << "new.Amount < 0";
-        QTest::newRow("currency look-up") << ""
-                                          << "GEL";
-        QTest::newRow("commit") << ""
-                                << "";
+        QTest::addColumn<Fault>("inject");
+        const auto aborted = [](const char *event, const char *condition) -> Fault {
+            return [=](Booth &booth) { booth.failOn(event, condition); };
+        };
+        QTest::newRow("customer") << aborted("insert on OldUser", "1");
+        QTest::newRow("operation") << aborted("insert on Operations", "1");
+        QTest::newRow("received") << aborted("insert on Cash", "new.Amount > 0");
+        QTest::newRow("paid out") << aborted("insert on Cash", "new.Amount < 0");
+        for (const char *lookUp : {"get last user", "get valutauid", "get lastoperation"})
+            QTest::newRow(lookUp) << Fault([=](Booth &) { yieldNoRow(lookUp); });
+        QTest::newRow("commit") << Fault(&Booth::failCommits);
     }
 
     void aFailureLeavesNothingBehind()
     {
-        QFETCH(QString, event);
-        QFETCH(QString, condition);
+        QFETCH(Fault, inject);
         Booth booth;
-        if (!event.isEmpty())
-            booth.failOn(event, condition);
-        else if (!condition.isEmpty())
-            booth.sql("update Valuta set ValutaName = 'gone' where UID = 2");
-        else
-            booth.failCommits();
+        inject(booth);
 
         const Identity customer = {"", "", "ანა", "", "", "0101", ""};
         QVERIFY(!buy(customer));
@@ -63,7 +66,7 @@ private slots:
         QCOMPARE(appState->amounts[currency::USD].balance(), 0.0);
 
         booth.repair();
-        booth.sql("update Valuta set ValutaName = 'GEL' where UID = 2");
+        appState->queryCatalog.load();
         QCOMPARE(buy(customer)->receiptNumber, 1);
         QCOMPARE(booth.sql("select * from Cash"), QStringList({"1|4|100|1", "2|2|-265|1"}));
     }
