@@ -30,8 +30,9 @@ void writeNotes(QTextDocument &document, const QStringList &notes)
 {
     document.clear();
     QTextCursor cursor(&document);
-    for (const QString &note : notes) {
-        if (!document.isEmpty())
+    for (int position = 0; position < notes.size(); ++position) {
+        const QString &note = notes[position];
+        if (position > 0)
             cursor.insertBlock(QTextBlockFormat(), QTextCharFormat());
         if (Qt::mightBeRichText(note))
             cursor.insertHtml(note);

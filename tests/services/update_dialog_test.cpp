@@ -54,6 +54,10 @@ private slots:
         booth.set(setting::version, "1.0.5");
         UpdateDialog unlisted(feed);
         QCOMPARE(User(unlisted).text("txtNotes"), "მეორე\nპირველი: 1 < 2\nსაწყისი\nძველი");
+
+        // A version without notes still has its own paragraph, so the others keep their places.
+        UpdateDialog withoutNotes({{"", "9.2", "", true}, {"", "9.1", "<b></b>", true}, {"", "9.0", "ა", true}});
+        QCOMPARE(User(withoutNotes).text("txtNotes"), "\n\nა");
     }
 
     void longNotesAreShownFromTheirFirstLine()
