@@ -31,6 +31,11 @@ SimpleDownloader::~SimpleDownloader()
         reply->disconnect(this);
 }
 
+void SimpleDownloader::setDownloadURLSlot(const QString &url)
+{
+    this->url = QUrl(url, QUrl::TolerantMode);
+}
+
 void SimpleDownloader::beginDownload()
 {
     const QString name = targetName(url);
@@ -47,6 +52,7 @@ void SimpleDownloader::beginDownload()
     connect(reply, &QNetworkReply::finished, this, &SimpleDownloader::downloadFinished);
     connect(reply, &QNetworkReply::readyRead, this, &SimpleDownloader::downloadReadyRead);
     connect(reply, &QNetworkReply::downloadProgress, this, &SimpleDownloader::fileDownloadProgressChanged);
+    emit fileDownloadStarted();
 }
 
 void SimpleDownloader::cancelDownload()

@@ -18,6 +18,8 @@ public:
 signals:
     /// Nothing was requested, and no other signal follows.
     void fileOpeningError(const QString &errorMessage);
+    /// The request has been sent.
+    void fileDownloadStarted();
     /// The file keeps whatever arrived.
     void fileDownloadError(const QString &errorMessage);
     void fileDownloadCancelled();
@@ -27,6 +29,8 @@ signals:
     void fileDownloadProgressChanged(qint64 bytesReceived, qint64 bytesTotal);
 
 public slots:
+    /// For the next `beginDownload`.
+    void setDownloadURLSlot(const QString &url);
     void beginDownload();
     /// Ends a running download with an error, then signals the cancellation.
     void cancelDownload();

@@ -27,6 +27,9 @@ QColor rimColour()
 
 RoundProgress::RoundProgress(QWidget *parent) : QWidget(parent)
 {
+    // The window's form renames it.
+    setObjectName("RoundProgress");
+    setWindowTitle("Form");
     resize(250, 250);
 }
 

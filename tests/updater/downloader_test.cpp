@@ -16,6 +16,7 @@ public:
         : SimpleDownloader(QUrl("http://" + server.host() + path), folder)
     {
         connect(this, &Download::fileOpeningError, [this] { heard << "unopened"; });
+        connect(this, &Download::fileDownloadStarted, [this] { heard << "started"; });
         connect(this, &Download::fileDownloadError, [this] { heard << "error"; });
         connect(this, &Download::fileDownloadFinished, [this] { heard << "finished"; });
         connect(this, &Download::fileDownloadCancelled, [this] { heard << "cancelled"; });
@@ -37,9 +38,17 @@ private slots:
         const QTemporaryDir folder;
         HttpServer server;
         server.serve("/a/new%20file.zip", "short");
+        server.serve("/b/next.zip", "next");
         writeFile(folder.filePath("new file.zip"), "longer than the new one");
-        const Download download(server, "/a/new%20file.zip", folder.path());
-        QTRY_COMPARE(download.heard, QStringList("finished"));
+        Download download(server, "/a/new%20file.zip", folder.path());
+        QTRY_COMPARE(download.heard, QStringList({"started", "finished"}));
+        QCOMPARE(readFile(folder.filePath("new file.zip")), "short");
+
+        // Once ended, the same object downloads again.
+        download.setDownloadURLSlot("http://" + server.host() + "/b/next.zip");
+        download.beginDownload();
+        QTRY_COMPARE(download.heard, QStringList({"started", "finished", "started", "finished"}));
+        QCOMPARE(readFile(folder.filePath("next.zip")), "next");
         QCOMPARE(readFile(folder.filePath("new file.zip")), "short");
     }
 
@@ -53,8 +62,11 @@ private slots:
             server.serve(path, "content");
 
         const std::pair<QString, QString> cases[] = {
-            {"/missing", "error finished"},  {"/full", "error finished"}, {"/..%2Fout", "error finished"},
-            {"/..%5Cout", "error finished"}, {"/", "unopened"},
+            {"/missing", "started error finished"},
+            {"/full", "started error finished"},
+            {"/..%2Fout", "error finished"},
+            {"/..%5Cout", "error finished"},
+            {"/", "unopened"},
         };
         for (const auto &[path, heard] : cases) {
             const Download download(server, path, folder);
@@ -73,7 +85,7 @@ private slots:
         QTRY_COMPARE(readFile(folder.filePath("slow")), "begun");
         download.cancelDownload();
         download.cancelDownload();
-        QCOMPARE(download.heard, QStringList({"error", "finished", "cancelled"}));
+        QCOMPARE(download.heard, QStringList({"started", "error", "finished", "cancelled"}));
     }
 };
 

@@ -11,6 +11,7 @@
 
 #include <QPointer>
 #include <QTcpSocket>
+#include <QtMath>
 
 #include <sys/stat.h>
 
@@ -44,6 +45,34 @@ struct Update
     User user;
 };
 
+/// The ring as painted, on a transparent ground.
+QImage paintingOf(RoundProgress &ring)
+{
+    QImage image(ring.size(), QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    ring.render(&image, {}, {}, QWidget::DrawChildren);
+    return image;
+}
+
+/// Whether the arc passes the place on the ring that is `degrees` clockwise from twelve o'clock.
+bool arcPasses(const QImage &image, double degrees)
+{
+    const double angle = qDegreesToRadians(90 - degrees);
+    const QColor colour = image.pixelColor(qRound(125 + 119 * std::cos(angle)), qRound(125 - 119 * std::sin(angle)));
+    return colour.red() > 200 && colour.green() > 200 && colour.blue() < 80;
+}
+
+bool showsColour(const QImage &image, const QRect &area, const QColor &colour)
+{
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            if (image.pixelColor(x, y) == colour)
+                return true;
+        }
+    }
+    return false;
+}
+
 /// Leaves the answer to a request for `name` to the test.
 void holdBack(Maker &maker, const QString &name, QPointer<QTcpSocket> &request)
 {
@@ -68,6 +97,56 @@ private slots:
         Dialogs dialogs;
         QCOMPARE(runUpdater({}), 0);
         QCOMPARE(dialogs.takeBoxes(), QStringList("ყურადღება: განახლება ხელმისაწვდომია მხოლოდ პროგრამიდან!"));
+    }
+
+    void theRingGrowsClockwiseFromTwelve_data()
+    {
+        QTest::addColumn<int>("percentage");
+        QTest::addColumn<QList<double>>("passed");
+        QTest::addColumn<QList<double>>("missed");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QColor>("colour");
+        QTest::newRow("start") << 0 << QList<double>{} << QList<double>{10, 90, 180, 270, 350} << "0 %"
+                               << QColor("#ffff00");
+        QTest::newRow("half") << 50 << QList<double>{10, 90, 170} << QList<double>{190, 270, 350} << "50 %"
+                              << QColor("#ffff00");
+        QTest::newRow("done") << 100 << QList<double>{10, 90, 180, 270, 350} << QList<double>{} << "Done"
+                              << QColor("#3ab01e");
+        QTest::newRow("database error") << -2 << QList<double>{-5} << QList<double>{-10, 10} << "DataBase Error"
+                                        << QColor("#ff4545");
+        QTest::newRow("software error") << -1 << QList<double>{-2} << QList<double>{-8, 5} << "Software Error"
+                                        << QColor("#ff4545");
+    }
+
+    void theRingGrowsClockwiseFromTwelve()
+    {
+        QFETCH(int, percentage);
+        QFETCH(QList<double>, passed);
+        QFETCH(QList<double>, missed);
+        QFETCH(QString, text);
+        QFETCH(QColor, colour);
+        RoundProgress ring;
+        ring.setValue(percentage);
+        const QImage image = paintingOf(ring);
+        for (const double degrees : passed)
+            QVERIFY2(arcPasses(image, degrees), qPrintable(QString::number(degrees)));
+        for (const double degrees : missed)
+            QVERIFY2(!arcPasses(image, degrees), qPrintable(QString::number(degrees)));
+        QCOMPARE(ring.text(), text);
+        QVERIFY(showsColour(image, {40, 180, 170, 30}, colour));
+    }
+
+    // The disc is as wide as the widget is high, and stays at its left with its shading centred in it.
+    void aWideRingKeepsItsDiscAtTheLeft()
+    {
+        RoundProgress ring;
+        ring.resize(300, 250);
+        const QImage image = paintingOf(ring);
+        QCOMPARE(image.pixelColor(125, 125), QColor("#3f383e"));
+        QCOMPARE(image.pixelColor(20, 125), image.pixelColor(229, 125));
+        QCOMPARE(image.pixelColor(125, 20), image.pixelColor(125, 229));
+        QVERIFY(image.pixelColor(20, 125) != QColor("#3f383e"));
+        QCOMPARE(image.pixelColor(280, 125).alpha(), 0);
     }
 
     void theRingFollowsTheArchiveAndTheInstallationWaitsForTheScript()
