@@ -65,6 +65,28 @@ private slots:
         QVERIFY(logsIn("nino", "Plain"));
     }
 
+    void namesThatDifferInLetterCaseAreTriedInTurn()
+    {
+        const Booth booth;
+        Dialogs dialogs;
+        booth.sql("insert into USERS (USERNAME, PASSWORD, islast) values ('ANA', 'upper', 1), ('ana', 'lower', 1)");
+        {
+            UserLoginDlg dialog;
+            QCOMPARE(User(dialog).text("faf_2"), "ana");
+        }
+        // Only the mark that the list showed moves.
+        QVERIFY(logsIn(Booth::cashier, Booth::password));
+        QCOMPARE(booth.sql("select islast from USERS"), QStringList({"1", "1", "0"}));
+
+        const std::pair<const char *, int> cases[] = {{"lower", 3}, {"upper", 2}};
+        for (const auto &[password, uid] : cases) {
+            QVERIFY2(logsIn("Ana", password), password);
+            QCOMPARE(appState->currentUser.uid, uid);
+            QCOMPARE(appState->currentUser.userName, "ANA");
+        }
+        QCOMPARE(dialogs.takeBoxes(), QStringList());
+    }
+
     void theFirstLoginOfADayMakesItsBackupAndThreeAreKept()
     {
         const Booth booth;
