@@ -76,6 +76,11 @@ private slots:
         duplicate.reprintDate = "20/03/2024";
         PrintA4(*appState).printExchangeReceipt(duplicate);
         expectA4("a4_duplicate", {{{130, 100, 1030, 150}, "20/03/2024 დუბლიკატი"}, {{1060, 0, 2100, 2970}, ""}});
+
+        duplicate.singleCopy = false;
+        PrintA4(*appState).printExchangeReceipt(duplicate);
+        expectA4("a4_duplicate_person",
+                 {{{130, 100, 1030, 150}, "20/03/2024 დუბლიკატი"}, {{1090, 100, 1990, 150}, "20/03/2024 დუბლიკატი"}});
     }
 
     void exchangeReceiptOnThermalPaper()
@@ -95,6 +100,12 @@ private slots:
         duplicate.reprintDate = "20/03/2024";
         PrintTermuli(*appState).printExchangeReceipt(duplicate);
         expect("thermal_duplicate", {80, 155}, 1, {{{35, 0, 434, 39}, "20/03/2024- დუბლიკატი"}});
+
+        // Unlike A4, thermal paper gives a financial institution both copies.
+        ExchangeReceipt institution = exchange();
+        institution.singleCopy = true;
+        PrintTermuli(*appState).printExchangeReceipt(institution);
+        expect("thermal_institution", {80, 155}, 2, {{{547, 146, 674, 190}, "1234567"}});
     }
 
     void cashReceipts()
@@ -177,7 +188,8 @@ private slots:
                                                "505.00",
                                                largestText};
         PrintA4(*appState).printIncomeCalculation(calculation);
-        expectA4("a4_income", {{{750, 580, 969, 629}, "2.5500"},
+        expectA4("a4_income", {{{750, 430, 969, 479}, "0.0000"},
+                               {{750, 580, 969, 629}, "2.5500"},
                                {{1430, 580, 1659, 629}, "40.00"},
                                {{1660, 580, 1899, 629}, largestText},
                                {{1200, 830, 1429, 879}, largestText},
