@@ -19,8 +19,6 @@ INPUT_OUTPUT::INPUT_OUTPUT(QWidget *parent) : QWidget(parent), ui(std::make_uniq
     addCurrencies(ui->ComboValuta, appState->amounts);
     ui->ComboSalary->addItems(expenseNames(*appState));
     ui->PriceLine->setValidator(DecimalValidator::forAmounts(this));
-    for (QLineEdit *field : {ui->lnReason, ui->lngamcemi, ui->lnmimghebi, ui->lnpiradin})
-        connect(field, &QLineEdit::textChanged, this, [this, field] { detailEdited(field); });
     on_gadineba_clicked();
 }
 
@@ -140,11 +138,15 @@ void INPUT_OUTPUT::showSalaryLines()
 
 void INPUT_OUTPUT::on_ComboSalary_currentTextChanged()
 {
-    ui->PriceLine->clear();
     updateTitle();
 }
 
-void INPUT_OUTPUT::on_ComboValuta_currentTextChanged()
+void INPUT_OUTPUT::on_ComboSalary_currentIndexChanged()
+{
+    ui->PriceLine->clear();
+}
+
+void INPUT_OUTPUT::on_ComboValuta_currentIndexChanged()
 {
     ui->PriceLine->clear();
 }
@@ -156,13 +158,34 @@ void INPUT_OUTPUT::on_PriceLine_textChanged(const QString &amount)
     if (amount.isEmpty() || hasEnoughCash())
         return;
     showInformation(this, box_title::attention, notEnoughCash);
-    for (QLineEdit *field : {ui->PriceLine, ui->lngamcemi, ui->lnmimghebi, ui->lnReason})
+    // The purpose goes first: its handler runs on the cashier's edits alone, and the others then rebuild the title.
+    for (QLineEdit *field : {ui->PriceLine, ui->lnReason, ui->lngamcemi, ui->lnmimghebi})
         field->clear();
 }
 
 bool INPUT_OUTPUT::hasEnoughCash() const
 {
     return kind() == OperationKind::CashIn || deskHolds(*appState, enteredMovement().cash);
+}
+
+void INPUT_OUTPUT::on_lnReason_textEdited()
+{
+    detailEdited(ui->lnReason);
+}
+
+void INPUT_OUTPUT::on_lngamcemi_textChanged()
+{
+    detailEdited(ui->lngamcemi);
+}
+
+void INPUT_OUTPUT::on_lnmimghebi_textChanged()
+{
+    detailEdited(ui->lnmimghebi);
+}
+
+void INPUT_OUTPUT::on_lnpiradin_textChanged()
+{
+    detailEdited(ui->lnpiradin);
 }
 
 void INPUT_OUTPUT::detailEdited(QLineEdit *field)

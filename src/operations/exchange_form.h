@@ -41,6 +41,10 @@ private slots:
 
     // The customer's half of the form is in exchange_form_customer.cpp.
     void on_PersonIdNumber_textChanged(const QString &number);
+    void on_FamilyName_textChanged();
+    void on_Adress_textChanged();
+    void on_DocumentID_textChanged();
+    void on_Official_textChanged();
     void on_LastOperation_clicked();
     void on_OldUserLogOutbutton_clicked();
     void on_checkBox_clicked();

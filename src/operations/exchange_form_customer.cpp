@@ -24,8 +24,6 @@ void showLookupFailure(QWidget *parent)
 void yidvagayidva::setUpIdentityFields()
 {
     ui->PersonIdNumber->setValidator(new QRegularExpressionValidator(QRegularExpression("^[0-9]*$"), this));
-    for (const Identity::Field &field : Identity::fields)
-        connect(identityField(field), &QLineEdit::textChanged, this, &yidvagayidva::validateForm);
     setAllVisible({ui->OldUserBg, ui->LastOperation}, false);
     showCustomerMode();
 }
@@ -78,7 +76,29 @@ void yidvagayidva::on_listWidget_itemClicked(QListWidgetItem *item)
 
 void yidvagayidva::on_PersonIdNumber_textChanged(const QString &number)
 {
+    validateForm();
     ui->LastOperation->setVisible(!number.isEmpty() && !ui->checkBox->isChecked());
+}
+
+// The firm's name and its identification number are never required, so they leave the finish button alone.
+void yidvagayidva::on_FamilyName_textChanged()
+{
+    validateForm();
+}
+
+void yidvagayidva::on_Adress_textChanged()
+{
+    validateForm();
+}
+
+void yidvagayidva::on_DocumentID_textChanged()
+{
+    validateForm();
+}
+
+void yidvagayidva::on_Official_textChanged()
+{
+    validateForm();
 }
 
 void yidvagayidva::on_LastOperation_clicked()
