@@ -80,8 +80,9 @@ private slots:
         QCOMPARE(desk.left.size(), 1);
         QCOMPARE(desk.recorded(), "3|3|0|4|4|შემოდინება - საბრუნავი თანხა / ნინო / დავითი / 0101|4|250000.5");
         QCOMPARE(appState->amounts[currency::USD].inputamount, 250000.5);
-        QCOMPARE(Printout::take().at(1060, 285, 1899, 504),
-                 "შემოდინება - საბრუნავი თანხა ნინო დავითი 0101 USD თანხა: 250000.5");
+        const Printout receipt = Printout::take();
+        receipt.photograph("cash_in_receipt");
+        QCOMPARE(receipt.at(1060, 285, 1899, 504), "შემოდინება - საბრუნავი თანხა ნინო დავითი 0101 USD თანხა: 250000.5");
     }
 
     void aCashOutMayTakeTheBalanceAndNoCentMore()
@@ -120,6 +121,7 @@ private slots:
         QCOMPARE(desk.recorded(), "1|3|1|2|2|ხარჯები - ხელფასი|2|-100.05");
         QCOMPARE(appState->expenseKeys, QStringList("3"));
         const Printout receipts = Printout::take();
+        receipts.photograph("salary_receipts");
         QCOMPARE(receipts.at(1560, 430, 1899, 489) + '+' + receipts.at(1560, 920, 1899, 979), "80.04+20.01");
     }
 

@@ -75,7 +75,9 @@ private slots:
         QCOMPARE(desk.booth.sql("select ValutaUID, Amount from Cash where OperationsUID = 4"),
                  QStringList({"4|100.5", "2|-266.33"}));
         QCOMPARE(appState->amounts[GEL].OutputAmount, -266.33);
-        QCOMPARE(Printout::take().at(810, 830, 1024, 1069), "100.5 2.6500 266.33");
+        const Printout receipt = Printout::take();
+        receipt.photograph("exchange_receipt");
+        QCOMPARE(receipt.at(810, 830, 1024, 1069), "100.5 2.6500 266.33");
     }
 
     void switchingTheInputSideKeepsEveryCent()
