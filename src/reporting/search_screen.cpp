@@ -49,20 +49,20 @@ void Information::showOperation(const OperationRecord &operation)
 
 void Information::showOperationKind(const OperationRecord &operation)
 {
-    const auto label = [this](const QString &text, const QString &colour) {
+    const auto label = [this](const QString &text, const QString &styleSheet) {
         ui->OperationTypeTitle->setText(text);
-        ui->OperationTypeTitle->setStyleSheet("background: " + colour + "; color: #FFF");
+        ui->OperationTypeTitle->setStyleSheet(styleSheet);
     };
     if (operation.OperationType == OperationKind::Expense)
-        label("ხარჯები", "red");
+        label("ხარჯები", "background : red; color: #FFF");
     else if (operation.OperationType == OperationKind::CashOut)
-        label("გადინება", "red");
+        label("გადინება", "background : red; color: #FFF");
     else if (operation.OperationType == OperationKind::CashIn)
-        label("შემოსავალი", "green");
+        label("შემოსავალი", "background: green; color: #FFF");
     else if (operation.isSale())
-        label("გაყიდვა", "blue");
+        label("გაყიდვა", "background: blue; color: #FFF");
     else
-        label("ყიდვა", "green");
+        label("ყიდვა", "background: green; color: #FFF");
 }
 
 void Information::showDetails(const OperationRecord &operation)
@@ -163,7 +163,8 @@ void Information::on_FillButton_clicked()
     showInput(filter->input);
     ui->SearchTitle->setText(filter->title);
     ui->SearchLine->clear();
-    ui->SearchDateLine->setDate(Clock::today());
+    if (filter->criterion == Criterion::Date)
+        ui->SearchDateLine->setDate(Clock::today());
 }
 
 // The criterion is the one checked now, which need not be the one that the filter button last applied.
