@@ -53,6 +53,7 @@ private slots:
         user.find<QDateTimeEdit>("dateTimeEdit")->setDate({2020, 1, 1});
         user.click("Qvitari");
         const Printout printout = Printout::take();
+        printout.photograph("income_calculation");
         QCOMPARE(printout.at(800, 205, 1899, 254), "15/03/2024-დან 15/03/2024-მდე");
         QCOMPARE(printout.at(550, 580, 1899, 629), "USD 2.5500 100.00 255.00 100.00 255.00");
         QCOMPARE(printout.at(200, 890, 1399, 939), "შემოსავალი: 10.00 ლარი");
@@ -75,17 +76,23 @@ private slots:
         QCOMPARE(totals(user), "515.00 505.00 10.00 10.00 -5.00 5.00 1.00");
     }
 
-    void aFailedQueryShowsItsErrorAndNoFigures()
+    void aFailingDatabaseShowsItsErrorAndNoFigures()
     {
-        const Booth booth;
-        Dialogs dialogs;
-        Shemosavali screen;
-        const User user(screen);
-        user.click("pushButton");
-        booth.sql("drop table Cash");
-        user.click("pushButton");
-        QVERIFY(dialogs.takeBoxes().value(0).startsWith("შეცდომა: no such table"));
-        QVERIFY(!user.sees("Total_Mogeba") && !user.sees("Qvitari"));
+        const std::pair<void (*)(const Booth &), const char *> faults[] = {
+            {[](const Booth &booth) { booth.sql("drop table Cash"); }, "შეცდომა: no such table"},
+            {[](const Booth &booth) { booth.loseDatabase(); }, "შეცდომა: unable to open"},
+        };
+        for (const auto &[fault, message] : faults) {
+            const Booth booth;
+            Dialogs dialogs;
+            Shemosavali screen;
+            const User user(screen);
+            user.click("pushButton");
+            fault(booth);
+            user.click("pushButton");
+            QVERIFY2(dialogs.takeBoxes().value(0).startsWith(message), message);
+            QVERIFY(!user.sees("Total_Mogeba") && !user.sees("Qvitari"));
+        }
     }
 };
 

@@ -133,12 +133,17 @@ private slots:
         desk.booth.sql("drop table OldUser");
         QCOMPARE(desk.search("RadioOrderN", "2"), "");
         QVERIFY(desk.dialogs.takeBoxes().value(0).startsWith("შეცდომა: no such table"));
+
+        desk.booth.loseDatabase();
+        QCOMPARE(desk.search("RadioOrderN", "2"), "");
+        QVERIFY(desk.dialogs.takeBoxes().value(0).startsWith("შეცდომა: unable to open"));
     }
 
     void aDuplicateHasTheCustomerAmountsAndRateOfItsOwnOperation()
     {
         Desk desk;
         Printout printout = desk.duplicate("3");
+        printout.photograph("duplicate_institution");
         QCOMPARE(printout.at(130, 100, 2100, 150), "15/03/2024 დუბლიკატი");
         QCOMPARE(printout.at(530, 340, 1024, 579), "ბანკი გიორგი");
         QCOMPARE(printout.at(810, 830, 1024, 1199), "5300 2.65 2000 10/03/2024 00:00:00");
@@ -149,11 +154,13 @@ private slots:
         QCOMPARE(printout.at(505, 634, 674, 965), "100 2.6000 260 02/03/2024 12:05:09");
 
         printout = desk.duplicate("1");
+        printout.photograph("duplicate_cash_in");
         QCOMPARE(printout.at(850, 260, 1649, 299), "შემოდინება - სესხი 1/2 / ხელშ. 7");
         QCOMPARE(printout.at(850, 310, 1649, 349), "ნინო");
         QCOMPARE(printout.at(1370, 450, 1649, 494), "1000000");
 
         printout = desk.duplicate("4");
+        printout.photograph("duplicate_expense");
         QCOMPARE(printout.at(850, 50, 1649, 89), "დუბლიკატი 15/03/2024");
         QCOMPARE(printout.at(1370, 350, 1649, 394), "20.5");
     }

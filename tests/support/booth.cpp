@@ -121,6 +121,12 @@ void Booth::repair()
     sql("drop trigger if exists injected");
 }
 
+void Booth::loseDatabase() const
+{
+    m_state->database.close();
+    m_state->database.setDatabaseName(path("missing/database.sqlite"));
+}
+
 void Booth::set(const QString &key, const QString &value) const
 {
     require(m_state->saveSettings({{key, value}}));

@@ -36,6 +36,8 @@ public:
     /// Lets every statement pass and the commit fail, because another connection is reading.
     void failCommits();
     void repair();
+    /// Closes the connection and points it into a folder that does not exist, so that it no longer opens.
+    void loseDatabase() const;
 
     void set(const QString &key, const QString &value) const;
 
