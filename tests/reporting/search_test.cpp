@@ -88,6 +88,7 @@ private slots:
         user.choose("XarjebiList", "4");
         QCOMPARE(desk.figures(), "ხარჯები|||GEL|-20.5|1.0000");
         QVERIFY(user.sees("label_6") && !user.sees("label_7"));
+        user.photograph("search_expense");
         user.choose("BankList", "5");
         QCOMPARE(desk.figures(), "ყიდვა|USD|700|GEL|-1890|2.7000");
         user.choose("BankTitleList", "ბანკი 0101");
