@@ -17,8 +17,6 @@ struct AnnexSheet : Sheet
     const Style index = style(defaultSize, Centred | Border);
     const Style caption = style(8, Left | Border | Shrunk);
     const Style sum = style(8, Right | Border);
-    // Without a format a spreadsheet drops the cents of a large number.
-    const Style balance = style(8, Right | Border, "0.00");
     const Style grey = style(defaultSize, Grey);
     const Style note = style(8, Left);
     const Style signatureLine = style(8, Bold);
@@ -57,7 +55,7 @@ struct AnnexSheet : Sheet
     {
         merge('B', 'C', row, heading, item.name, caption);
         if (asNumber)
-            merge('D', 'H', row, heading, item.amount, balance);
+            merge('D', 'H', row, heading, item.amount, sum);
         else
             merge('D', 'H', row, heading, money::fixed(item.amount), sum);
         if (item.other)

@@ -32,8 +32,6 @@ struct OperationsSheet : Sheet
     const Style date = style(defaultSize, Centred, "yyyy-mm-dd");
     const Style left = style(defaultSize, Left);
     const Style amount = style(defaultSize, Right | Border, "0.0000");
-    // The totals stand in a narrow column, where a spreadsheet would show a thousand as "###".
-    const Style total = style(defaultSize, Right | Border | Shrunk, "0.0000");
 
     void writeHeader()
     {
@@ -67,7 +65,7 @@ struct OperationsSheet : Sheet
     {
         for (const int number : currency::byNumber) {
             write('G', row, currency::code(number), centred);
-            write('I', row++, totals[currency::code(number)], total);
+            write('I', row++, totals[currency::code(number)], amount);
         }
     }
 };

@@ -159,7 +159,7 @@ private slots:
         QCOMPARE(sheet.look("A3"), "date 11pt center yyyy-mm-dd");
         QCOMPARE(sheet.look("E3"), "text 11pt center");
         QCOMPARE(sheet.look("J3"), "number 11pt right border 0.0000");
-        QCOMPARE(sheet.look("I27"), "number 11pt right shrunk border 0.0000");
+        QCOMPARE(sheet.look("I27"), "number 11pt right border 0.0000");
         QCOMPARE(sheet.size("E"), 40.0);
     }
 
@@ -217,7 +217,7 @@ private slots:
         QCOMPARE(sheet.at("D12 D21 I22 D30 D31"), "1000000.00|540.00|500.00|426.37|200.00");
         QCOMPARE(sheet.at("D39 D40 D41 D42 D43"), "300.00|41.00|56.00|47.02|5690.00");
         QCOMPARE(sheet.at("D45 D46 A52"), "993979.61|377.5|5.8");
-        QCOMPARE(sheet.look("D45"), "number 8pt right border 0.00");
+        QCOMPARE(sheet.look("D45"), "number 8pt right border");
         QCOMPARE(sheet.look("B39"), "text 8pt left shrunk border");
         QCOMPARE(sheet.look("I39"), "11pt A0A0A4");
         QCOMPARE(sheet.size("56"), 6.0);
