@@ -11,12 +11,15 @@
 #include "widgets/message_boxes.h"
 #include "widgets/widget_helpers.h"
 
+#include <QFileInfo>
+
 FormGenerate::FormGenerate(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui_FormGenerate>())
 {
     ui->setupUi(this);
     const QDate today = Clock::today();
     ui->dateTimeEdit->setDate(today);
     ui->dateTimeEdit_2->setDate(today);
+    ui->dateTimeEdit_3->setDate(today);
     ui->lnYear->setText(QString::number(today.year()));
     ui->comboBox->setCurrentIndex(today.month() - 1);
     ui->lnTo->setText(appState->setting(setting::regulatorMailbox));
@@ -135,7 +138,8 @@ void FormGenerate::on_btnSend_clicked()
     }
     if (ui->lnTo->text().isEmpty())
         return showWarning(this, box_title::product, "თქვენ არ გაქვთ შევსებული მიმღების E-mail.");
-    if (quarterlyWorkbookPath.isEmpty())
+    // The mail client leaves out a file that is not there, and an empty report must not pass for a sent one.
+    if (quarterlyWorkbookPath.isEmpty() || !QFileInfo::exists(quarterlyWorkbookPath))
         return mailSent(smtp::failed);
 
     auto *client = new smtp(account, password, server, port.toInt(), smtp::defaultTimeout);

@@ -182,6 +182,7 @@ private slots:
         QCOMPARE(sheet.size("52"), 12.5);
 
         const Printout page = Printout::take();
+        page.photograph("monthly_report");
         QCOMPARE(page.at(875, 250, 1149, 304) + '/' + page.at(1750, 250, 1899, 304), "12/2023");
         QCOMPARE(page.at(725, 2070, 1549, 2179), "993979.61 377.50");
         QVERIFY(page.at(200, 2575, 1799, 2615).startsWith("სახსრების"));
@@ -225,6 +226,7 @@ private slots:
         desk.user.type("kvline", "1999");
         desk.user.click("pushButton_8");
         const Printout page = Printout::take();
+        page.photograph("annex_report");
         QCOMPARE(page.at(1640, 285, 1899, 329), "2023");
         QCOMPARE(page.at(865, 1685, 1414, 1909), "300.00 41.00 56.00 47.02 5690.00");
         QCOMPARE(page.at(865, 1955, 1414, 2044), "993979.61 377.50");
@@ -284,6 +286,8 @@ private slots:
         QCOMPARE(mail.recipients, QStringList("reports@regulator.example"));
         QCOMPARE(mail.subject, "კვარტალური ანგარიშგება");
         QCOMPARE(mail.attachments, {readFile(annexFile)});
+        QFile::remove(annexFile);
+        QCOMPARE(send(), "Tarvex E-mail Service: ფაილის გაგზავნა ვერ მოხერხდა.");
 
         desk.saveLastQuarter("no year");
         QCOMPARE(send(), "Tarvex E-mail Service: ფაილის გაგზავნა ვერ მოხერხდა.");
