@@ -65,7 +65,7 @@ private slots:
         QCOMPARE(user.text("comboBox2"), "GEL");
         QCOMPARE(user.text("PriceLine1"), "100.5");
         QCOMPARE(user.text("PriceLine2"), "266.33");
-        QVERIFY(!user.sees("Complate"));
+        QVERIFY(!user.sees("Complate") && user.canPress("pushButton"));
         user.photograph("exchange_consent");
         user.click("TanxmobaButton");
         user.click("Complate");
