@@ -122,14 +122,13 @@ void yidvagayidva::clearPair()
 }
 
 // Red marks the amount that is typed, green the one that is computed.
-void yidvagayidva::showDeal()
+void yidvagayidva::showDeal(const char *typedStyle, const char *computedStyle)
 {
     const std::optional<Deal> current = deal();
     for (const auto &[caption, field] :
          {std::pair(ui->PriceLabel1, ui->PriceLine1), std::pair(ui->PriceLabel2, ui->PriceLine2)}) {
         const bool typed = field == typedField();
-        caption->setStyleSheet(typed ? "QLabel {background: red; color: white}"
-                                     : "QLabel {background: green; color: white}");
+        caption->setStyleSheet(typed ? typedStyle : computedStyle);
         field->setEnabled(typed || !current);
         setAllVisible({caption, field}, current.has_value());
     }
@@ -194,7 +193,7 @@ void yidvagayidva::validateForm()
 void yidvagayidva::on_XurdaCheckbox_clicked()
 {
     const double remembered = deal() == Deal::Sell ? foreignAmount : gelAmount;
-    showDeal();
+    showDeal("background: red; color: #FFF;", "background: green; color: #FFF;");
     setQuietly(typedField(), remembered > 0 ? money::plain(remembered) : QString());
     price();
 }

@@ -59,7 +59,8 @@ private:
 
     void chooseCurrency(QComboBox *list, QComboBox *other);
     void clearPair();
-    void showDeal();
+    void showDeal(const char *typedStyle = "QLabel {background: red; color: white}",
+                  const char *computedStyle = "QLabel {background: green; color: white}");
     void price();
     bool hasEnoughCash(double paidOut) const;
     void showConsentPanel(bool shown);
