@@ -49,11 +49,16 @@ Result<OldUserRecord> insertCustomer(const AppState &state, const Identity &ente
 
 } // namespace
 
+Result<OldUserRecord> findCustomer(const AppState &state, const Identity &entered, bool institution)
+{
+    if (institution)
+        return OldUserRecord::findByNameAndPersonId(state.customers, entered.IndividualName, entered.PersonIdNumber);
+    return findPerson(state, entered);
+}
+
 Result<OldUserRecord> findOrInsertCustomer(const AppState &state, const Identity &entered, bool institution)
 {
-    const auto known = institution ? OldUserRecord::findByNameAndPersonId(state.customers, entered.IndividualName,
-                                                                          entered.PersonIdNumber)
-                                   : findPerson(state, entered);
+    const auto known = findCustomer(state, entered, institution);
     return !known || known->UID != 0 ? known : insertCustomer(state, entered);
 }
 

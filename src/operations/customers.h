@@ -4,8 +4,10 @@
 
 #include <QUrl>
 
-/// The row of table OldUser that an exchange with this customer belongs to, inserted if there is none.
-/// Runs inside the caller's transaction and leaves the cache alone.
+/// The row of table OldUser that an exchange with this customer belongs to; UID 0 while there is none.
+Result<OldUserRecord> findCustomer(const AppState &state, const Identity &entered, bool institution);
+
+/// The same row, inserted if there is none. Runs inside the caller's transaction and leaves the cache alone.
 Result<OldUserRecord> findOrInsertCustomer(const AppState &state, const Identity &entered, bool institution);
 
 /// The stored customer with every field that was filled in this time.

@@ -68,6 +68,14 @@ bool Exchange::lacksInstitutionFields() const
     return institution && (customer.IndividualName.isEmpty() || !personIsNamed(customer));
 }
 
+Result<QString> recordedName(const AppState &state, const Exchange &exchange)
+{
+    const auto known = findCustomer(state, exchange.customer, exchange.institution);
+    if (!known)
+        return known.error();
+    return mergedCustomer(*known, exchange.customer, exchange.institution).FamilyName;
+}
+
 Result<RecordedExchange> recordExchange(AppState &state, const Exchange &exchange)
 {
     Transaction transaction(state.database);

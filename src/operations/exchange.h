@@ -36,5 +36,8 @@ struct RecordedExchange
     double rate = 0;
 };
 
+/// The name that the exchange will record: the one typed, or else the one stored of a known customer.
+Result<QString> recordedName(const AppState &state, const Exchange &exchange);
+
 /// Writes the customer, the operation and its two cash rows, all or nothing; `state` follows the commit.
 Result<RecordedExchange> recordExchange(AppState &state, const Exchange &exchange);

@@ -222,7 +222,10 @@ void yidvagayidva::on_Complate_clicked()
 
 bool yidvagayidva::passesChecks(const Exchange &exchange)
 {
-    if (appState->isSanctioned(exchange.customer.FamilyName)) {
+    // A known customer who gives only a personal number is screened by the name stored of them.
+    if (const auto name = recordedName(*appState, exchange); !name) {
+        showError(this, name.error());
+    } else if (appState->isSanctioned(*name)) {
         showInformation(this, box_title::product,
                         "თქვენს წინაშე სავარაუდოდ ტერორისტია, გთხოვთ არ შეიმჩნიოთ და მიმართოთ შესაბამის სამსახურს.");
     } else if (const auto dated = checkSystemDate(*appState); !dated) {

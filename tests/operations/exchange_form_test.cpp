@@ -192,6 +192,22 @@ private slots:
         QCOMPARE(Printout::take().at(430, 485, 1024, 579), "ერეკლე");
     }
 
+    void aKnownCustomerIsScreenedByTheNameStoredOfThem()
+    {
+        StockedBooth booth;
+        Dialogs dialogs;
+        booth.addCustomer({"", "", appState->sanctionsList.first().wholeName(), "", "", "0303", ""});
+        booth.restart();
+        yidvagayidva form;
+        const User user(form);
+        user.choose("comboBox1", "USD");
+        user.type("PriceLine1", "10");
+        user.type("PersonIdNumber", "0303");
+        user.click("Complate");
+        QVERIFY(dialogs.takeBoxes().join('\n').startsWith("Tarvex: თქვენს წინაშე სავარაუდოდ ტერორისტია"));
+        QCOMPARE(booth.value("select count(*) from Operations"), "3");
+    }
+
     void anInstitutionNeedsItsFieldsAndIsOfferedAgain()
     {
         Desk desk;
