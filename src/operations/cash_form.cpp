@@ -79,13 +79,17 @@ void INPUT_OUTPUT::on_shemodineba_clicked()
     showCashInFields();
 }
 
+// A box keeps the style of the form until it loses the choice.
 void INPUT_OUTPUT::check(QCheckBox *chosen)
 {
     for (QCheckBox *box : {ui->xarji, ui->gadineba, ui->shemodineba}) {
-        box->setChecked(box == chosen);
-        box->setStyleSheet(box == chosen ? "QCheckBox {background: red; color : white }"
-                                         : "QCheckBox {background: green; color: white}");
+        if (box != chosen && box->isChecked()) {
+            box->setStyleSheet("QCheckBox {background: green; color: white}");
+            box->setChecked(false);
+        }
     }
+    chosen->setChecked(true);
+    chosen->setStyleSheet("QCheckBox {background: red; color : white }");
     for (QLineEdit *field : {ui->PriceLine, ui->lnReason, ui->lngamcemi, ui->lnmimghebi, ui->lnpiradin})
         field->clear();
 }

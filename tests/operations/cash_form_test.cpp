@@ -6,6 +6,7 @@
 #include "support/test_main.h"
 #include "support/user.h"
 
+#include <QCheckBox>
 #include <QSignalSpy>
 
 namespace {
@@ -104,6 +105,43 @@ private slots:
         user.click("SaveOperation");
         QCOMPARE(desk.recorded(), "2|3|0|2|2|გადინება - საბრუნავი თანხა / ნინო / დავითი / 0101|2|-1000.3");
         QVERIFY(Printout::take().text().contains("მიმღების სახელი და გვარი:"));
+    }
+
+    void eachKindShowsItsFieldsAfresh()
+    {
+        Desk desk;
+        const User &user = desk.user;
+        const auto styles = [&] {
+            QStringList boxes;
+            for (const char *box : {"xarji", "gadineba", "shemodineba"})
+                boxes << user.find(box)->styleSheet();
+            return boxes;
+        };
+        const QString designed = "background: green;\ncolor: #FFF;";
+        const QString chosen = "QCheckBox {background: red; color : white }";
+        const QString lost = "QCheckBox {background: green; color: white}";
+        QCOMPARE(styles(), QStringList({"background : green;\ncolor: #FFF;", chosen, designed}));
+
+        desk.fillDetails();
+        user.type("PriceLine", "5");
+        user.click("gadineba");
+        QVERIFY(user.find<QCheckBox>("gadineba")->isChecked());
+        QCOMPARE(user.text("PriceLine") + user.text("lnReason") + user.text("lnpiradin"), "");
+        QCOMPARE(user.text("OperationName"), "გადინება - ");
+
+        user.choose("ComboValuta", "USD");
+        user.click("shemodineba");
+        QCOMPARE(styles(), QStringList({"background : green;\ncolor: #FFF;", lost, chosen}));
+        QCOMPARE(user.text("ComboValuta") + ' ' + user.text("lblmimghebi"), "USD შემომტანის სახელი და გვარი:");
+
+        user.click("xarji");
+        QCOMPARE(styles(), QStringList({chosen, lost, lost}));
+        QCOMPARE(user.text("ComboValuta") + ' ' + user.text("OperationName"), "GEL ხარჯები - ხელფასი");
+        QVERIFY(!user.canPress("ComboValuta"));
+
+        user.click("gadineba");
+        QVERIFY(user.canPress("ComboValuta") && !user.find<QCheckBox>("xarji")->isChecked());
+        QCOMPARE(user.text("lblmimghebi"), "მიმღების სახელი და გვარი:");
     }
 
     void aSalaryIsOneExpenseWithTwoReceipts()
