@@ -1,4 +1,5 @@
 #include "app/main_window.h"
+#include "core/clock.h"
 #include "support/booth.h"
 #include "support/dialogs.h"
 #include "support/printout.h"
@@ -53,19 +54,45 @@ private slots:
 
     void ratesAreSavedForAllCurrenciesOrForNone()
     {
-        const Booth booth;
+        Booth booth;
         Dialogs dialogs;
-        booth.failOn("insert on ExchangeRate", "new.ValutaUid = 4");
+        Clock::set(Booth::opening.addDays(-1));
+        booth.setRates(currency::USD, 2.6, 2.7);
+        Clock::set(Booth::opening);
+        booth.restart();
         MainWindow window;
         const User user(window);
-        user.click("kursebisshecvla");
-        user.editCell("tableWidget", EurRow, BuyColumn, "2.9");
-        user.editCell("tableWidget", UsdRow, BuyColumn, "2.65");
-        user.click("DamaxsovrebaButton");
+        const auto editAndSave = [&] {
+            user.click("kursebisshecvla");
+            user.editCell("tableWidget", EurRow, BuyColumn, "2.9");
+            user.editCell("tableWidget", UsdRow, SellColumn, "2,75");
+            user.click("DamaxsovrebaButton");
+        };
+        const QStringList before = rateRows(booth);
 
-        QVERIFY(dialogs.takeBoxes().value(0).startsWith("შეცდომა: injected"));
-        QCOMPARE(rateRows(booth), QStringList());
-        QCOMPARE(user.items("tableWidget")[EurRow], "EUR|0.00|0.00|0.00|0.00|0.0000|0.0000");
+        const std::function<void()> faults[] = {
+            [&] { booth.failOn("insert on ExchangeRate", "new.ValutaUid = 4"); },
+            [&] { booth.failOn("update on ExchangeRate", "new.ValutaUid = 4"); },
+            [&] { booth.failCommits(); },
+        };
+        for (const auto &inject : faults) {
+            inject();
+            editAndSave();
+            QVERIFY(dialogs.takeBoxes().value(0).startsWith("შეცდომა: "));
+            QCOMPARE(rateRows(booth), before);
+            QCOMPARE(user.items("tableWidget")[EurRow], "EUR|0.00|0.00|0.00|0.00|0.0000|0.0000");
+            QCOMPARE(user.items("tableWidget")[UsdRow], "USD|0.00|0.00|0.00|0.00|2.6000|2.7000");
+            QCOMPARE(appState->amounts[currency::USD].exchangerateuid, 9);
+            booth.repair();
+        }
+
+        // Only the sell rate of USD was typed; its buy rate goes into the new row as it was.
+        editAndSave();
+        QCOMPARE(rateRows(booth),
+                 QStringList({"1|1|0|0|2024-03-15T10:30:00.000", "4|4|0|0|2024-03-14T10:30:00.000",
+                              "9|4|2.6|2.7|2024-03-15T10:30:00.000", "10|1|2.9|0|", "11|4|2.6|2.75|"}));
+        QCOMPARE(appState->amounts[currency::EUR].exchangerateuid, 10);
+        QCOMPARE(appState->amounts[currency::USD].exchangerateuid, 11);
     }
 
     void theStartTableFollowsAnOperationAndPrintsTheCashOrder()
