@@ -140,17 +140,17 @@ void INPUT_OUTPUT::showSalaryLines()
                   movement.expense == ExpenseKind::Salary && !ui->PriceLine->text().isEmpty());
 }
 
-void INPUT_OUTPUT::on_ComboSalary_currentTextChanged()
+void INPUT_OUTPUT::on_ComboSalary_currentTextChanged(const QString &)
 {
     updateTitle();
 }
 
-void INPUT_OUTPUT::on_ComboSalary_currentIndexChanged()
+void INPUT_OUTPUT::on_ComboSalary_currentIndexChanged(int)
 {
     ui->PriceLine->clear();
 }
 
-void INPUT_OUTPUT::on_ComboValuta_currentIndexChanged()
+void INPUT_OUTPUT::on_ComboValuta_currentIndexChanged(int)
 {
     ui->PriceLine->clear();
 }
@@ -172,22 +172,22 @@ bool INPUT_OUTPUT::hasEnoughCash() const
     return kind() == OperationKind::CashIn || deskHolds(*appState, enteredMovement().cash);
 }
 
-void INPUT_OUTPUT::on_lnReason_textEdited()
+void INPUT_OUTPUT::on_lnReason_textEdited(const QString &)
 {
     detailEdited(ui->lnReason);
 }
 
-void INPUT_OUTPUT::on_lngamcemi_textChanged()
+void INPUT_OUTPUT::on_lngamcemi_textChanged(const QString &)
 {
     detailEdited(ui->lngamcemi);
 }
 
-void INPUT_OUTPUT::on_lnmimghebi_textChanged()
+void INPUT_OUTPUT::on_lnmimghebi_textChanged(const QString &)
 {
     detailEdited(ui->lnmimghebi);
 }
 
-void INPUT_OUTPUT::on_lnpiradin_textChanged()
+void INPUT_OUTPUT::on_lnpiradin_textChanged(const QString &)
 {
     detailEdited(ui->lnpiradin);
 }

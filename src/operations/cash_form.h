@@ -29,14 +29,14 @@ private slots:
     void on_xarji_clicked();
     void on_gadineba_clicked();
     void on_shemodineba_clicked();
-    void on_ComboSalary_currentTextChanged();
-    void on_ComboSalary_currentIndexChanged();
-    void on_ComboValuta_currentIndexChanged();
+    void on_ComboSalary_currentTextChanged(const QString &name);
+    void on_ComboSalary_currentIndexChanged(int index);
+    void on_ComboValuta_currentIndexChanged(int index);
     void on_PriceLine_textChanged(const QString &amount);
-    void on_lnReason_textEdited();
-    void on_lngamcemi_textChanged();
-    void on_lnmimghebi_textChanged();
-    void on_lnpiradin_textChanged();
+    void on_lnReason_textEdited(const QString &text);
+    void on_lngamcemi_textChanged(const QString &text);
+    void on_lnmimghebi_textChanged(const QString &text);
+    void on_lnpiradin_textChanged(const QString &text);
 
     void on_SaveOperation_clicked();
     void on_pushButton_clicked();
