@@ -7,6 +7,8 @@
 #include "support/test_main.h"
 #include "support/user.h"
 
+#include <QAbstractButton>
+
 class MainWindowTest : public QObject
 {
     Q_OBJECT
@@ -56,12 +58,13 @@ private slots:
     void eachNewDayClosesTheLastOne()
     {
         const Booth booth;
+        booth.sql("insert into WorkDays (OpenDate, Closed) values ('2099-13-45', 1)");
         for (const int day : {0, 0, 3}) {
             Clock::set(Booth::opening.addDays(day));
             const MainWindow window;
         }
         QCOMPARE(booth.sql("select * from WorkDays"),
-                 QStringList({"1|2024-03-15T10:30:00.000|1", "2|2024-03-18T10:30:00.000|0"}));
+                 QStringList({"1|2099-13-45|1", "2|2024-03-15T10:30:00.000|1", "3|2024-03-18T10:30:00.000|0"}));
         QCOMPARE(appState->workDay, QDate(2024, 3, 18));
     }
 
@@ -85,7 +88,9 @@ private slots:
     {
         Booth booth;
         Dialogs dialogs;
+        appState->headerText.clear();
         MainWindow window;
+        QCOMPARE(appState->headerText, "შპს ოქროს ლარი,თბილისი, ლესელიძის 12,0412-2071");
         booth.sql("delete from information where settingname = 'SMTPserver'");
         booth.failOn("update on information", "new.settingname = 'SMTPport'");
         const Settings before = appState->settings;
@@ -115,6 +120,49 @@ private slots:
         QCOMPARE(appState->setting("PrinterType"), "1");
         QCOMPARE(appState->setting("SMTPserver"), "mail.example");
         QCOMPARE(appState->setting("E-mailPassword"), "mail-secret");
+    }
+
+    void theSettingsGoAsTypedAndOnlyBySave()
+    {
+        const Booth booth;
+        Dialogs dialogs;
+        booth.set(setting::printerType, "2");
+        MainWindow window;
+        const QStringList stored = booth.sql("select * from information");
+        const auto edit = [](const User &user) {
+            QVERIFY(!user.find<QAbstractButton>("radioButton")->isChecked());
+            QVERIFY(!user.find<QAbstractButton>("termo")->isChecked());
+            user.type("lnSMTPport", " 58 7x ");
+            user.type("ObjectName", "edited");
+        };
+
+        const std::function<void(QDialog &)> waysOut[] = {
+            [](QDialog &dialog) { QTest::keyClick(&dialog, Qt::Key_Escape); },
+            [](QDialog &dialog) { User(dialog).click("btnLogout"); },
+            [](QDialog &dialog) { dialog.close(); },
+        };
+        for (const auto &leave : waysOut) {
+            dialogs.whenShown("Configuration", [&](QDialog &dialog) {
+                edit(User(dialog));
+                leave(dialog);
+                QVERIFY(!dialog.isVisible());
+            });
+            User(window).click("btnConfiguration");
+            QCOMPARE(booth.sql("select * from information"), stored);
+            QCOMPARE(appState->setting(setting::smtpPort), "");
+            QCOMPARE(appState->headerText, "შპს ოქროს ლარი,თბილისი, ლესელიძის 12,0412-2071");
+        }
+
+        dialogs.whenShown("Configuration", [&](QDialog &dialog) {
+            edit(User(dialog));
+            User(dialog).click("btnAccept");
+        });
+        User(window).click("btnConfiguration");
+        QCOMPARE(booth.sql("select settingvalue from information where settingname in "
+                           "('PrinterType', 'SMTPport', 'ObjectName') order by settingname"),
+                 QStringList({Booth::pointName, "0", " 58 7x "}));
+        QCOMPARE(appState->setting(setting::smtpPort), " 58 7x ");
+        QCOMPARE(dialogs.takeBoxes(), QStringList());
     }
 
     void theExportNeverReplacesAFile()

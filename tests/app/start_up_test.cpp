@@ -35,9 +35,15 @@ private slots:
         const QString patchbase = QApplication::applicationDirPath() + "/Patchbase";
         writeRecordingProgram(patchbase);
         const auto cleanUp = qScopeGuard([&] { QFile::remove(patchbase) && QFile::remove(patchbase + ".started"); });
-        booth.set(setting::version, "<b>0.9");
-
         Dialogs dialogs;
+        for (const char *version : {TARVEX_VERSION " ", TARVEX_VERSION ".0"}) {
+            booth.set(setting::version, version);
+            QCOMPARE(runTarvex(), -1);
+            QCOMPARE(dialogs.takeBoxes(), QStringList(versionQuestion(version)));
+        }
+        QVERIFY(!QFile::exists(patchbase + ".started"));
+
+        booth.set(setting::version, "<b>0.9");
         dialogs.answer = QMessageBox::Yes;
         QCOMPARE(runTarvex(), -1);
         QCOMPARE(dialogs.takeBoxes(), QStringList(versionQuestion("<b>0.9")));
