@@ -181,6 +181,32 @@ private slots:
         QCOMPARE(booth.version(), "1.0.1");
     }
 
+    // Without a size there is no share to show, but the end of the archive is still "Done".
+    void withoutASizeTheRingWaitsForTheEnd()
+    {
+        OutdatedBooth booth;
+        booth.maker.release("1.0.1", booth.newPrograms());
+        const QByteArray archive = booth.maker.zip(booth.newPrograms());
+        booth.maker.publish(archiveName, archive);
+        QPointer<QTcpSocket> request;
+        holdBack(booth.maker, archiveName, request);
+
+        Update update(booth);
+        QTRY_VERIFY(request);
+        QTest::qWait(200);
+        const int half = archive.size() / 2;
+        request->write("HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n" + archive.left(half));
+        QTRY_COMPARE(QFileInfo(UpdaterPaths::archiveFolder() + '/' + archiveName).size(), half);
+        QTest::qWait(100);
+        QCOMPARE(update.ring(), "0 %");
+
+        request->write(archive.mid(half));
+        request->disconnectFromHost();
+        QVERIFY(update.endsInRestart());
+        QCOMPARE(update.ring(), "Done");
+        QCOMPARE(booth.version(), "1.0.1");
+    }
+
     // Nothing listens on port 21 here, so only arriving bytes count as a connection.
     void silenceCountsDownAndArrivingBytesStartItAnew()
     {
