@@ -4,24 +4,22 @@
 
 #include <QFontDatabase>
 
-namespace {
-
 QFont installedOr(const QString &family, const QFont &standIn)
 {
-    return QFontDatabase().hasFamily(family) ? QFont(family) : standIn;
-}
-
-// A font made here would take the application font's narrow stretch unless it is given its own.
-QFont unstretched(QFont font)
-{
+    if (!QFontDatabase().hasFamily(family))
+        return standIn;
+    // A font made here would take the application font's narrow stretch unless it is given its own.
+    QFont font(family);
     font.setStretch(QFont::Unstretched);
     return font;
 }
 
+namespace {
+
 QFont fontOf(Face face)
 {
     static const QFont sylfaen = installedOr("Sylfaen", embeddedFont());
-    static const QFont arial = unstretched(installedOr("Arial", QFont("Liberation Sans")));
+    static const QFont arial = installedOr("Arial", installedOr("Liberation Sans", {}));
     return face == Face::Sylfaen ? sylfaen : face == Face::Arial ? arial : embeddedFont();
 }
 

@@ -36,6 +36,9 @@ enum Weight { Normal = QFont::Normal, Bold = QFont::Bold };
 
 enum class Face { Sylfaen, Arial, Screen };
 
+/// An installed family at its own width, whatever the screen font's; else the stand-in.
+QFont installedOr(const QString &family, const QFont &standIn);
+
 /// The words that the documents are written in. Font, pen and origin carry over from one item to the next.
 /// A page starts in Sylfaen 28 with a pen of width 1.
 class Page

@@ -4,6 +4,8 @@
 #include "support/printout.h"
 #include "support/test_main.h"
 
+#include <QGuiApplication>
+#include <QImage>
 #include <QRegularExpression>
 
 class DocumentsTest : public QObject
@@ -246,6 +248,29 @@ private slots:
                            {{865, 2000, 1414, 2044}, "125.00"},
                            {{865, 2090, 1414, 2134}, largestText},
                            {{200, 2270, 299, 2314}, "5.8"}});
+    }
+
+    void anInstalledFaceKeepsItsOwnWidth()
+    {
+        // Booths have Sylfaen and Arial; here another installed family stands in for them.
+        const QString family = "Liberation Serif";
+        const QString text = "Tarvex 0123456789.00";
+        QImage sheet(10, 10, QImage::Format_ARGB32);
+        const auto width = [&](QFont font) {
+            font.setPixelSize(28);
+            QPainter painter(&sheet);
+            painter.setFont(font);
+            return painter.fontMetrics().horizontalAdvance(text);
+        };
+        const QFont screen = QGuiApplication::font();
+        QFont unstretched = screen;
+        unstretched.setStretch(QFont::Unstretched);
+        QGuiApplication::setFont(unstretched);
+        const int own = width(QFont(family));
+        QGuiApplication::setFont(screen);
+
+        QVERIFY2(width(QFont(family)) < own, "the screen font is narrow, and a font without a width takes it");
+        QCOMPARE(width(installedOr(family, {})), own);
     }
 
     void theSettingsChooseThePrinter()
