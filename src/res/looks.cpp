@@ -1,7 +1,7 @@
 #include "res/looks.h"
 
+#include <QApplication>
 #include <QFontDatabase>
-#include <QGuiApplication>
 #include <QPalette>
 
 static QString registerEmbeddedFamily()
@@ -16,7 +16,8 @@ void applyLooks()
 {
     QFont font = embeddedFont();
     font.setPointSize(8);
-    QGuiApplication::setFont(font);
+    // Also in place of the fonts that a platform gives message boxes, menus and headers of its own.
+    QApplication::setFont(font);
     QGuiApplication::setWindowIcon(QIcon(":/tarv.ico"));
 
     // Disabled fields carry figures that the cashier must read, such as the amount to pay out.

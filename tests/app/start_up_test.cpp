@@ -1,4 +1,5 @@
 #include "app/start_up.h"
+#include "res/looks.h"
 #include "support/booth.h"
 #include "support/dialogs.h"
 #include "support/files.h"
@@ -6,6 +7,9 @@
 #include "support/user.h"
 
 #include <QApplication>
+#include <QHeaderView>
+#include <QMenu>
+#include <QMessageBox>
 #include <QScopeGuard>
 #include <QTimer>
 
@@ -20,6 +24,26 @@ class StartUpTest : public QObject
     }
 
 private slots:
+    void everyWidgetHasTheEmbeddedFaceAndReadsNumbersWithAPoint()
+    {
+        // As the platform's theme does on Windows, which gives message boxes, menus and headers fonts of their own.
+        for (const char *kind : {"QMessageBox", "QMenu", "QHeaderView"})
+            QApplication::setFont(QFont("Liberation Sans", 12), kind);
+        prepareApplication(TARVEX_VERSION);
+
+        QFont expected = embeddedFont();
+        expected.setPointSize(8);
+        QMessageBox box;
+        QMenu menu;
+        QHeaderView header(Qt::Horizontal);
+        for (QWidget *widget : std::initializer_list<QWidget *>{&box, &menu, &header}) {
+            widget->ensurePolished();
+            QCOMPARE(widget->font().toString(), expected.toString());
+            QCOMPARE(widget->font().stretch(), int(QFont::SemiCondensed));
+        }
+        QCOMPARE(QLocale().language(), QLocale::English);
+    }
+
     void aCancelledLoginEndsTheProgramWithTheDayOpened()
     {
         const Booth booth;
