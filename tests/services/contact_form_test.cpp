@@ -198,6 +198,11 @@ private slots:
         };
 
         choose({booth.path("small")});
+        QCOMPARE(user.text("lnFileName"), "\"small\" ");
+        dialogs.whenShown("QFileDialog", [](QDialog &) {}); // cancelled
+        user.click("pushButton");
+        QCOMPARE(user.text("lnFileName"), "");
+
         choose({booth.path("small"), booth.path("large")});
         QCOMPARE(dialogs.takeBoxes(), QStringList("Orlo: არჩეული ფაილების ზომამ გადააჭარბა 5MB-ს."));
         QCOMPARE(user.text("lnFileName"), "");
