@@ -2,6 +2,7 @@
 
 #include "res/looks.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QTableWidget>
@@ -16,6 +17,9 @@ void addCurrencies(QComboBox *list, const QMap<int, Amount> &amounts)
 {
     for (const Amount &amount : amounts)
         list->addItem(flagIcon(amount.UID), amount.ValutaName, amount.UID);
+    // The box is narrow; its open list is as wide as its widest entry, so that no code is cut short.
+    QAbstractItemView *view = list->view();
+    view->setMinimumWidth(view->sizeHintForColumn(0) + 2 * view->frameWidth());
 }
 
 int chosenCurrency(const QComboBox *list)
