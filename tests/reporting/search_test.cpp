@@ -7,6 +7,7 @@
 #include "support/user.h"
 
 #include <QDateEdit>
+#include <QLabel>
 
 using namespace currency;
 
@@ -29,6 +30,10 @@ struct BoothWithHistory : Booth
         addOperation("2024-03-15T09:00:00.000", OperationKind::Expense, {{GEL, -20.5}},
                      {0, ExpenseKind::Rent, "ხარჯები - იჯარის ქირა"});
         addOperation("2024-03-15T09:30:00.000", OperationKind::InstitutionExchange, {{USD, 700}, {GEL, -1890}}, {bank});
+        const int other = addCustomer({"", "", "ეკა", "ბათუმი", "C3", "0404", ""});
+        addOperation("2024-03-05T11:00:00.000", OperationKind::PersonExchange, {{GEL, 560}, {USD, -200}}, {other});
+        addOperation("2024-03-05T12:00:00.000", OperationKind::CashOut, {{GEL, -40}},
+                     {0, ExpenseKind::None, "გადინება - ბანკში / ნინო / ეკა / 0404"});
         restart();
     }
 };
@@ -113,10 +118,10 @@ private slots:
             {"RadioDate", "2024-03-10", "3 5"},
             {"RadioDocumentID", "B2", "3 5"},
             {"RadioPersonalID", "0101", "2 3 5"},
-            {"RadioMinimumPrice", "100", "2 4"},
+            {"RadioMinimumPrice", "100", "2 4 7"},
             {"RadioMaximumPrice", "1890", "1 3 5"},
             {"RadioOrderN", "4", "4"},
-            {"RadioValutaUid", "USD", "2 3 5"},
+            {"RadioValutaUid", "USD", "2 3 5 6"},
             {"RadioValutaUid", "EUR", "1"},
             {"RadioFamyleName", "%", ""},
             {"RadioPersonalID", "' or '1'='1", ""},
@@ -125,6 +130,25 @@ private slots:
         for (const auto &[criterion, value, found] : cases) {
             QCOMPARE(desk.search(criterion, value), found);
             QCOMPARE(desk.dialogs.takeBoxes().join(""), *found ? "" : "ყურადღება: ინფორმაცია არ მოიძებნა");
+        }
+    }
+
+    void theKindLabelShowsWhatTheBoothDidAndTheRateItApplied()
+    {
+        Desk desk;
+        const char *const red = "background : red; color: #FFF";
+        const char *const green = "background: green; color: #FFF";
+        const char *const blue = "background: blue; color: #FFF";
+        const std::tuple<const char *, const char *, const char *, const char *> cases[] = {
+            {"1", "შემოსავალი", green, "0.0000"}, {"2", "ყიდვა", green, "2.6000"},  {"3", "გაყიდვა", blue, "2.65"},
+            {"4", "ხარჯები", red, "1.0000"},      {"6", "გაყიდვა", blue, "2.8000"}, {"7", "გადინება", red, "1.0000"},
+        };
+        for (const auto &[receiptNumber, kind, styleSheet, rate] : cases) {
+            desk.search("RadioOrderN", receiptNumber);
+            desk.user.choose("listWidget", receiptNumber);
+            const auto *label = desk.user.find<QLabel>("OperationTypeTitle");
+            QCOMPARE(QStringList({label->text(), label->styleSheet(), desk.user.text("CourseLine")}),
+                     QStringList({kind, styleSheet, rate}));
         }
     }
 
@@ -159,6 +183,11 @@ private slots:
         QCOMPARE(printout.at(850, 260, 1649, 299), "შემოდინება - სესხი 1/2 / ხელშ. 7");
         QCOMPARE(printout.at(850, 310, 1649, 349), "ნინო");
         QCOMPARE(printout.at(1370, 450, 1649, 494), "1000000");
+
+        printout = desk.duplicate("7");
+        QCOMPARE(printout.at(850, 260, 1649, 299), "გადინება - ბანკში");
+        QVERIFY(printout.text().contains("მიმღების სახელი და გვარი: ეკა"));
+        QCOMPARE(printout.at(1370, 450, 1649, 494), "40");
 
         printout = desk.duplicate("4");
         printout.photograph("duplicate_expense");
