@@ -50,12 +50,12 @@ std::optional<QString> BoothDatabase::setting(const QString &key) const
     return query.last() ? query.value(0).toString() : QString();
 }
 
-bool BoothDatabase::executeAll(const QStringList &statements)
+bool BoothDatabase::executeAll(const QStringList &statements, const std::function<bool()> &holds)
 {
     if (!m_database.transaction())
         return false;
     const auto succeeds = [this](const QString &statement) { return execute(m_database, statement); };
-    if (std::all_of(statements.begin(), statements.end(), succeeds) && m_database.commit())
+    if (std::all_of(statements.begin(), statements.end(), succeeds) && holds() && m_database.commit())
         return true;
     m_database.rollback();
     return false;

@@ -63,14 +63,16 @@ bool BaseUpdate::leadsTo(const QString &installDir, const QString &targetVersion
 bool BaseUpdate::run(const QString &installDir, const QString &targetVersion) const
 {
     BoothDatabase database(installDir);
-    const auto versions = versionsBetween(versionOf(database), targetVersion);
+    const QString current = versionOf(database);
+    const auto versions = versionsBetween(current, targetVersion);
     if (!versions)
         return false;
 
     QStringList statements;
     for (const QString &version : *versions)
         statements << steps[version];
-    return database.executeAll(statements);
+    const QVersionNumber reached = numbersOf(versions->isEmpty() ? current : versions->last());
+    return database.executeAll(statements, [&] { return numbersOf(versionOf(database)) == reached; });
 }
 
 std::optional<QStringList> BaseUpdate::versionsBetween(const QString &current, const QString &target) const

@@ -19,7 +19,8 @@ public:
     bool leadsTo(const QString &installDir, const QString &targetVersion) const;
 
     /// Runs the steps after the database's version up to `targetVersion`, oldest first, in one transaction.
-    /// The steps themselves set the new version.
+    /// The steps themselves set the new version; steps that leave another one change nothing, since the
+    /// new programs would not open that database.
     bool run(const QString &installDir, const QString &targetVersion) const;
 
 private:

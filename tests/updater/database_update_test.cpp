@@ -10,7 +10,8 @@ QByteArray step(const QByteArray &version, const QByteArrayList &marks)
     QByteArray text = "<Step version='" + version + "'>";
     for (const QByteArray &mark : marks)
         text += "<!-- why --><Sql>\n insert into Trace values ('" + mark + "');\n</Sql>";
-    return text + "</Step>";
+    return text + "<Sql>update information set settingvalue = '" + version
+           + "' where settingname = 'Version'</Sql></Step>";
 }
 
 bool update(const Booth &booth, const QByteArray &script, const QString &target)
@@ -61,6 +62,7 @@ private slots:
         row("step's version", "1.0.0", "<S version='1.0.2b'/></Any>", "1.0.2");
         row("database's version", "1.0", "</Any>", "1.0.2");
         row("target's version", "1.0.0", "</Any>", "1.1.zip");
+        row("step that keeps the old version", "1.0.0", "<S version='1.0.2'><Q>select 1</Q></S></Any>", "1.0.2");
     }
 
     void aFailureChangesNothing()
