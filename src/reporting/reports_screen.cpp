@@ -138,7 +138,7 @@ void FormGenerate::on_btnSend_clicked()
     }
     if (ui->lnTo->text().isEmpty())
         return showWarning(this, box_title::product, "თქვენ არ გაქვთ შევსებული მიმღების E-mail.");
-    // The mail client leaves out a file that is not there, and an empty report must not pass for a sent one.
+    // A workbook removed since its Save gets the report's own failure box, not the mail client's word on the file.
     if (quarterlyWorkbookPath.isEmpty() || !QFileInfo::exists(quarterlyWorkbookPath))
         return mailSent(smtp::failed);
 
