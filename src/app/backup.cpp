@@ -3,6 +3,7 @@
 #include "core/app_state.h"
 #include "core/clock.h"
 #include "platform/installation.h"
+#include "platform/platform.h"
 
 #include <QDir>
 
@@ -28,7 +29,12 @@ void removeOldBackups(QDir folder)
 bool copyDatabase(AppState &state, const QString &target)
 {
     state.database.close();
-    return QFile::copy(state.database.databaseName(), target);
+    if (!QFile::copy(state.database.databaseName(), target))
+        return false;
+    if (platform::restrictToOwner(target))
+        return true;
+    QFile::remove(target);
+    return false;
 }
 
 void backUpDatabase(AppState &state)

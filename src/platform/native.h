@@ -16,7 +16,14 @@ std::optional<std::string> unseal(const std::string &sealed);
 
 std::optional<std::string> tempFolder();
 
+bool restrictToOwner(const std::string &path);
+
 bool inputIsTerminal();
 void setInputEcho(bool on);
+
+/// A line of standard input without its line break; nothing once the input has ended.
+std::optional<std::string> readInputLine();
+/// Standard error as the terminal shows it.
+void writeError(const std::string &text);
 
 } // namespace platform::native

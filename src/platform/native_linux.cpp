@@ -6,6 +6,7 @@
 #include <QStandardPaths>
 #include <QTemporaryFile>
 
+#include <iostream>
 #include <sodium.h>
 #include <sys/stat.h>
 #include <termios.h>
@@ -108,6 +109,11 @@ std::optional<std::string> tempFolder()
     return path.toStdString();
 }
 
+bool restrictToOwner(const std::string &path)
+{
+    return chmod(path.c_str(), S_IRUSR | S_IWUSR) == 0;
+}
+
 bool inputIsTerminal()
 {
     return isatty(STDIN_FILENO) != 0;
@@ -120,6 +126,19 @@ void setInputEcho(bool on)
         return;
     mode.c_lflag = on ? mode.c_lflag | ECHO : mode.c_lflag & ~tcflag_t(ECHO);
     tcsetattr(STDIN_FILENO, TCSANOW, &mode);
+}
+
+std::optional<std::string> readInputLine()
+{
+    std::string line;
+    if (!std::getline(std::cin, line))
+        return std::nullopt;
+    return line;
+}
+
+void writeError(const std::string &text)
+{
+    std::cerr << text << std::flush;
 }
 
 } // namespace platform::native

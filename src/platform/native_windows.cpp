@@ -2,10 +2,14 @@
 
 #include <windows.h>
 
+#include <aclapi.h>
 #include <shellapi.h>
 #include <wincrypt.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <iostream>
+#include <vector>
 
 namespace platform::native {
 namespace {
@@ -92,6 +96,39 @@ std::optional<std::string> tempFolder()
     return narrow(path, static_cast<int>(length));
 }
 
+// One entry for the user who runs this program, and none inherited from the folder.
+bool restrictToOwner(const std::string &path)
+{
+    HANDLE token = nullptr;
+    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token))
+        return false;
+    DWORD size = 0;
+    GetTokenInformation(token, TokenUser, nullptr, 0, &size);
+    std::vector<unsigned char> user(size);
+    const bool known = size > 0 && GetTokenInformation(token, TokenUser, user.data(), size, &size);
+    CloseHandle(token);
+    if (!known)
+        return false;
+
+    EXPLICIT_ACCESSW access = {};
+    access.grfAccessPermissions = GENERIC_ALL;
+    access.grfAccessMode = SET_ACCESS;
+    access.grfInheritance = NO_INHERITANCE;
+    access.Trustee.TrusteeForm = TRUSTEE_IS_SID;
+    access.Trustee.TrusteeType = TRUSTEE_IS_USER;
+    access.Trustee.ptstrName = static_cast<LPWSTR>(reinterpret_cast<TOKEN_USER *>(user.data())->User.Sid);
+    PACL list = nullptr;
+    if (SetEntriesInAclW(1, &access, nullptr, &list) != ERROR_SUCCESS)
+        return false;
+    std::wstring file = wide(path);
+    std::replace(file.begin(), file.end(), L'/', L'\\');
+    const DWORD result = SetNamedSecurityInfoW(file.data(), SE_FILE_OBJECT,
+                                               DACL_SECURITY_INFORMATION | PROTECTED_DACL_SECURITY_INFORMATION, nullptr,
+                                               nullptr, list, nullptr);
+    LocalFree(list);
+    return result == ERROR_SUCCESS;
+}
+
 bool inputIsTerminal()
 {
     DWORD mode = 0;
@@ -104,6 +141,44 @@ void setInputEcho(bool on)
     DWORD mode = 0;
     if (GetConsoleMode(input, &mode))
         SetConsoleMode(input, on ? mode | ENABLE_ECHO_INPUT : mode & ~ENABLE_ECHO_INPUT);
+}
+
+// A console hands over its own code page, not UTF-8, unless it is read in wide characters; a pipe gives its bytes.
+std::optional<std::string> readInputLine()
+{
+    const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
+    DWORD mode = 0;
+    if (!GetConsoleMode(input, &mode)) {
+        std::string line;
+        if (!std::getline(std::cin, line))
+            return std::nullopt;
+        return line;
+    }
+
+    std::wstring line;
+    for (;;) {
+        wchar_t c = 0;
+        DWORD read = 0;
+        if (!ReadConsoleW(input, &c, 1, &read, nullptr) || read == 0 || (c == 26 && line.empty()))
+            return line.empty() ? std::nullopt : std::optional(narrow(line.data(), static_cast<int>(line.size())));
+        if (c == L'\n')
+            return narrow(line.data(), static_cast<int>(line.size()));
+        line += c;
+    }
+}
+
+void writeError(const std::string &text)
+{
+    const HANDLE error = GetStdHandle(STD_ERROR_HANDLE);
+    DWORD mode = 0;
+    if (!GetConsoleMode(error, &mode)) {
+        std::fwrite(text.data(), 1, text.size(), stderr);
+        std::fflush(stderr);
+        return;
+    }
+    const std::wstring shown = wide(text);
+    DWORD written = 0;
+    WriteConsoleW(error, shown.data(), static_cast<DWORD>(shown.size()), &written, nullptr);
 }
 
 } // namespace platform::native

@@ -39,6 +39,11 @@ QString revealSecret(const QString &stored)
     return QString::fromStdString(native::unseal(sealed.toStdString()).value_or(""));
 }
 
+bool restrictToOwner(const QString &path)
+{
+    return native::restrictToOwner(path.toStdString());
+}
+
 std::optional<QString> tempFolder()
 {
     const auto folder = native::tempFolder();
@@ -66,6 +71,19 @@ bool inputIsTerminal()
 void setInputEcho(bool on)
 {
     native::setInputEcho(on);
+}
+
+std::optional<QString> readInputLine()
+{
+    const auto line = native::readInputLine();
+    if (!line)
+        return std::nullopt;
+    return QString::fromStdString(*line).remove('\r');
+}
+
+void writeError(const QString &text)
+{
+    native::writeError(text.toStdString());
 }
 
 } // namespace platform

@@ -20,6 +20,9 @@ std::optional<QString> protectSecret(const QString &secret);
 /// somebody else reads as empty, so that the user is asked for it again.
 QString revealSecret(const QString &stored);
 
+/// Makes a file readable and writable by the current user alone: its mode on Linux, its access list on Windows.
+bool restrictToOwner(const QString &path);
+
 /// A temporary folder that belongs to the current user alone, without a trailing "/".
 std::optional<QString> tempFolder();
 
@@ -28,5 +31,10 @@ QString newPdfPath();
 
 bool inputIsTerminal();
 void setInputEcho(bool on);
+
+/// A line of standard input, as typed at the terminal or written into a pipe in UTF-8; nothing once the input has
+/// ended.
+std::optional<QString> readInputLine();
+void writeError(const QString &text);
 
 } // namespace platform

@@ -4,6 +4,7 @@
 #include "core/passwords.h"
 #include "core/records.h"
 #include "platform/installation.h"
+#include "platform/platform.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -78,10 +79,11 @@ Result<> createFirstDatabase(const QString &folder, const Settings &given, const
     if (hasDatabase(folder))
         return Error{"There is a database already: " + path};
 
-    // A temporary file is born readable by its owner alone.
     QTemporaryFile draft(path);
     if (!draft.open())
         return Error{"Cannot write into " + folder + ": " + draft.errorString()};
+    if (!platform::restrictToOwner(draft.fileName()))
+        return Error{"Cannot make " + draft.fileName() + " readable by its owner alone"};
     QSqlDatabase database = addDatabase(draft.fileName());
     const auto filled = fill(database, given, cashier);
     database.close();

@@ -6,8 +6,6 @@
 #include <QCoreApplication>
 #include <QDir>
 
-#include <iostream>
-
 namespace {
 
 constexpr char usage[] = "usage: TarvexSetup init FOLDER | user FOLDER NAME [RIGHT...] | set FOLDER KEY";
@@ -21,17 +19,16 @@ Result<QString> ask(const QString &what, Answer kind)
     if (hiding)
         platform::setInputEcho(false);
     if (prompting)
-        std::cerr << what.toStdString() << ": " << std::flush;
-    std::string line;
-    const bool answered = bool(std::getline(std::cin, line));
+        platform::writeError(what + ": ");
+    const auto line = platform::readInputLine();
     if (hiding) {
         platform::setInputEcho(true);
-        std::cerr << '\n';
+        platform::writeError("\n");
     }
 
-    const QString answer = QString::fromStdString(line).remove('\r');
-    if (!answered)
+    if (!line)
         return Error{what + ": no answer"};
+    const QString answer = *line;
     if (answer.isEmpty() && kind != Answer::Optional)
         return Error{what + " must not be empty"};
     return answer;
@@ -122,6 +119,6 @@ int main(int argc, char *argv[])
     const QCoreApplication application(argc, argv);
     const auto done = run(QCoreApplication::arguments().mid(1));
     if (!done)
-        std::cerr << done.error().text.toStdString() << '\n';
+        platform::writeError(done.error().text + '\n');
     return done ? EXIT_SUCCESS : EXIT_FAILURE;
 }

@@ -101,7 +101,7 @@ private slots:
         QCOMPARE(namesIn("backup database"), QStringList({"database-mine.sqlite", "database01.03.2024.sqlite",
                                                           "database15.03.2024.sqlite", "database29.02.2024.sqlite"}));
         QCOMPARE(readFile("backup database/database15.03.2024.sqlite"), atFirstLogin);
-        QCOMPARE(QFile::permissions("backup database/database15.03.2024.sqlite") & 0x77, 0);
+        QVERIFY(readableByOwnerAlone("backup database/database15.03.2024.sqlite"));
 
         QDir("backup database").removeRecursively();
         QVERIFY(logsIn(Booth::cashier, Booth::password));

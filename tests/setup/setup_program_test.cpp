@@ -18,7 +18,7 @@ private slots:
         booth.restart();
 
         QCOMPARE(namesIn("."), QStringList({"XLSFiles", "backup database", "database.sqlite", "gasagzavni"}));
-        QCOMPARE(QFile::permissions("database.sqlite") & 0x77, 0);
+        QVERIFY(readableByOwnerAlone("database.sqlite"));
         QCOMPARE(appState->settings.size(), setting::allKeys().size());
         QCOMPARE(appState->setting("ObjectAdress"), "ბათუმი");
         QCOMPARE(appState->setting("Version"), TARVEX_VERSION);

@@ -3,6 +3,15 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QProcess>
+#include <QScopeGuard>
+
+#ifdef Q_OS_WIN
+#include <windows.h>
+
+#include <aclapi.h>
+#else
+#include <unistd.h>
+#endif
 
 QByteArray readFile(const QString &path)
 {
@@ -25,6 +34,52 @@ void writeRecordingProgram(const QString &path)
                     "mv \"$0.starting\" \"$0.started\"\n");
     QFile::setPermissions(path, QFile::permissions(path) | QFile::ExeOwner);
 }
+
+#ifdef Q_OS_WIN
+// Only the user's own entries, and none inherited from the folder.
+bool readableByOwnerAlone(const QString &path)
+{
+    HANDLE token = nullptr;
+    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token))
+        return false;
+    DWORD size = 0;
+    GetTokenInformation(token, TokenUser, nullptr, 0, &size);
+    QByteArray user(int(size), '\0');
+    const bool known = size > 0 && GetTokenInformation(token, TokenUser, user.data(), size, &size);
+    CloseHandle(token);
+    if (!known)
+        return false;
+    const PSID self = reinterpret_cast<TOKEN_USER *>(user.data())->User.Sid;
+
+    PACL list = nullptr;
+    PSECURITY_DESCRIPTOR descriptor = nullptr;
+    if (GetNamedSecurityInfoW(reinterpret_cast<LPCWSTR>(QDir::toNativeSeparators(path).utf16()), SE_FILE_OBJECT,
+                              DACL_SECURITY_INFORMATION, nullptr, nullptr, &list, nullptr, &descriptor)
+        != ERROR_SUCCESS)
+        return false;
+    const auto freeDescriptor = qScopeGuard([&] { LocalFree(descriptor); });
+    SECURITY_DESCRIPTOR_CONTROL control = 0;
+    DWORD revision = 0;
+    if (!list || !GetSecurityDescriptorControl(descriptor, &control, &revision) || !(control & SE_DACL_PROTECTED))
+        return false;
+    for (DWORD i = 0; i < list->AceCount; ++i) {
+        void *entry = nullptr;
+        if (!GetAce(list, i, &entry))
+            return false;
+        const auto *allowed = static_cast<const ACCESS_ALLOWED_ACE *>(entry);
+        if (allowed->Header.AceType != ACCESS_ALLOWED_ACE_TYPE
+            || !EqualSid(self, const_cast<DWORD *>(&allowed->SidStart)))
+            return false;
+    }
+    return list->AceCount > 0;
+}
+#else
+bool readableByOwnerAlone(const QString &path)
+{
+    const QFileInfo file(path);
+    return file.exists() && file.ownerId() == geteuid() && (file.permissions() & 0x77) == 0;
+}
+#endif
 
 QStringList namesIn(const QString &folder)
 {

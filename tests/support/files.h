@@ -11,6 +11,9 @@ void writeFile(const QString &path, const QByteArray &content);
 /// A stand-in for a program: a shell script that writes its arguments, each in brackets, into PATH.started.
 void writeRecordingProgram(const QString &path);
 
+/// Whether nobody but the current user may open the file: by its mode on Linux, by its access list on Windows.
+bool readableByOwnerAlone(const QString &path);
+
 /// The names in a folder, hidden ones included, sorted.
 QStringList namesIn(const QString &folder);
 
