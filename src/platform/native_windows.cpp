@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include <aclapi.h>
+#include <sddl.h>
 #include <shellapi.h>
 #include <wincrypt.h>
 
@@ -96,7 +96,7 @@ std::optional<std::string> tempFolder()
     return narrow(path, static_cast<int>(length));
 }
 
-// One entry for the user who runs this program, and none inherited from the folder.
+// The user who runs this program owns the file and is its only entry, with nothing inherited from the folder.
 bool restrictToOwner(const std::string &path)
 {
     HANDLE token = nullptr;
@@ -107,26 +107,21 @@ bool restrictToOwner(const std::string &path)
     std::vector<unsigned char> user(size);
     const bool known = size > 0 && GetTokenInformation(token, TokenUser, user.data(), size, &size);
     CloseHandle(token);
-    if (!known)
+    wchar_t *sid = nullptr;
+    if (!known || !ConvertSidToStringSidW(reinterpret_cast<TOKEN_USER *>(user.data())->User.Sid, &sid))
         return false;
+    const std::wstring rules = L"O:" + std::wstring(sid) + L"D:P(A;;FA;;;" + sid + L")";
+    LocalFree(sid);
 
-    EXPLICIT_ACCESSW access = {};
-    access.grfAccessPermissions = GENERIC_ALL;
-    access.grfAccessMode = SET_ACCESS;
-    access.grfInheritance = NO_INHERITANCE;
-    access.Trustee.TrusteeForm = TRUSTEE_IS_SID;
-    access.Trustee.TrusteeType = TRUSTEE_IS_USER;
-    access.Trustee.ptstrName = static_cast<LPWSTR>(reinterpret_cast<TOKEN_USER *>(user.data())->User.Sid);
-    PACL list = nullptr;
-    if (SetEntriesInAclW(1, &access, nullptr, &list) != ERROR_SUCCESS)
+    PSECURITY_DESCRIPTOR descriptor = nullptr;
+    if (!ConvertStringSecurityDescriptorToSecurityDescriptorW(rules.c_str(), SDDL_REVISION_1, &descriptor, nullptr))
         return false;
     std::wstring file = wide(path);
     std::replace(file.begin(), file.end(), L'/', L'\\');
-    const DWORD result = SetNamedSecurityInfoW(file.data(), SE_FILE_OBJECT,
-                                               DACL_SECURITY_INFORMATION | PROTECTED_DACL_SECURITY_INFORMATION, nullptr,
-                                               nullptr, list, nullptr);
-    LocalFree(list);
-    return result == ERROR_SUCCESS;
+    const bool done =
+        SetFileSecurityW(file.c_str(), OWNER_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION, descriptor);
+    LocalFree(descriptor);
+    return done;
 }
 
 bool inputIsTerminal()

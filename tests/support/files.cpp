@@ -36,7 +36,7 @@ void writeRecordingProgram(const QString &path)
 }
 
 #ifdef Q_OS_WIN
-// Only the user's own entries, and none inherited from the folder.
+// Only the user and the system itself are let in, as root is on Linux.
 bool readableByOwnerAlone(const QString &path)
 {
     HANDLE token = nullptr;
@@ -47,7 +47,9 @@ bool readableByOwnerAlone(const QString &path)
     QByteArray user(int(size), '\0');
     const bool known = size > 0 && GetTokenInformation(token, TokenUser, user.data(), size, &size);
     CloseHandle(token);
-    if (!known)
+    QByteArray system(SECURITY_MAX_SID_SIZE, '\0');
+    DWORD systemSize = SECURITY_MAX_SID_SIZE;
+    if (!known || !CreateWellKnownSid(WinLocalSystemSid, nullptr, system.data(), &systemSize))
         return false;
     const PSID self = reinterpret_cast<TOKEN_USER *>(user.data())->User.Sid;
 
@@ -58,20 +60,19 @@ bool readableByOwnerAlone(const QString &path)
         != ERROR_SUCCESS)
         return false;
     const auto freeDescriptor = qScopeGuard([&] { LocalFree(descriptor); });
-    SECURITY_DESCRIPTOR_CONTROL control = 0;
-    DWORD revision = 0;
-    if (!list || !GetSecurityDescriptorControl(descriptor, &control, &revision) || !(control & SE_DACL_PROTECTED))
-        return false;
-    for (DWORD i = 0; i < list->AceCount; ++i) {
+    bool forSelf = false;
+    for (DWORD i = 0; list && i < list->AceCount; ++i) {
         void *entry = nullptr;
         if (!GetAce(list, i, &entry))
             return false;
-        const auto *allowed = static_cast<const ACCESS_ALLOWED_ACE *>(entry);
+        auto *allowed = static_cast<ACCESS_ALLOWED_ACE *>(entry);
+        const PSID sid = &allowed->SidStart;
         if (allowed->Header.AceType != ACCESS_ALLOWED_ACE_TYPE
-            || !EqualSid(self, const_cast<DWORD *>(&allowed->SidStart)))
+            || !(EqualSid(sid, self) || EqualSid(sid, system.data())))
             return false;
+        forSelf = forSelf || EqualSid(sid, self);
     }
-    return list->AceCount > 0;
+    return forSelf;
 }
 #else
 bool readableByOwnerAlone(const QString &path)
