@@ -165,22 +165,32 @@ private slots:
         QCOMPARE(dialogs.takeBoxes(), QStringList());
     }
 
-    void theExportNeverReplacesAFile()
+    void theExportNeverReplacesAFileAndSaysSo()
     {
         const Booth booth;
         Dialogs dialogs;
         MainWindow window;
-        dialogs.chooseFiles({booth.path("copy.sqlite")});
-        User(window).trigger("actionExport");
-        QCOMPARE(dialogs.takeBoxes(), QStringList("Tarvex: ბაზის ექსპორტი დასრულდა წარმატებით"));
+        const auto exportTo = [&](const QString &name) {
+            dialogs.chooseFiles({booth.path(name)});
+            User(window).trigger("actionExport");
+            return dialogs.takeBoxes();
+        };
+        QCOMPARE(exportTo("copy.sqlite"), QStringList("Tarvex: ბაზის ექსპორტი დასრულდა წარმატებით"));
         QCOMPARE(readFile("copy.sqlite"), readFile("database.sqlite"));
 
+        // No question is asked that the export would not carry out, whatever a box would be answered.
         writeFile("copy.sqlite", "mine");
         dialogs.answer = QMessageBox::Yes;
-        dialogs.chooseFiles({booth.path("copy.sqlite")});
-        User(window).trigger("actionExport");
-        QCOMPARE(dialogs.takeBoxes().filter("Tarvex:"), QStringList());
+        const QString notReplaced = "ყურადღება: ამ სახელით ფაილი უკვე არსებობს. ბაზის ექსპორტი არ შესრულდა: "
+                                    "არსებული ფაილი არ იცვლება, აირჩიეთ სხვა სახელი.";
+        QCOMPARE(exportTo("copy.sqlite"), QStringList(notReplaced));
         QCOMPARE(readFile("copy.sqlite"), "mine");
+        const QByteArray database = readFile("database.sqlite");
+        QCOMPARE(exportTo("database.sqlite"), QStringList(notReplaced));
+        QCOMPARE(readFile("database.sqlite"), database);
+
+        QCOMPARE(exportTo("missing/copy.sqlite"),
+                 QStringList("შეცდომა: ბაზის ექსპორტი ვერ მოხერხდა: ფაილი ვერ ჩაიწერა."));
     }
 
     void helpOpensOnlyWithAWebHost()
