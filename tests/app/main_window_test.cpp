@@ -8,6 +8,7 @@
 #include "support/user.h"
 
 #include <QAbstractButton>
+#include <QDir>
 
 class MainWindowTest : public QObject
 {
@@ -120,6 +121,30 @@ private slots:
         QCOMPARE(appState->setting("PrinterType"), "1");
         QCOMPARE(appState->setting("SMTPserver"), "mail.example");
         QCOMPARE(appState->setting("E-mailPassword"), "mail-secret");
+    }
+
+    void aPasswordThatCannotBeProtectedIsNotSaved()
+    {
+        const Booth booth;
+        Dialogs dialogs;
+        MainWindow window;
+        // A folder where the key of the stored secrets belongs: no key can be read or made.
+        const QString key = QDir::homePath() + "/.config/Tarvex/secret.key";
+        QFile::remove(key);
+        QVERIFY(QDir().mkpath(key));
+        dialogs.whenShown("Configuration", [&](QDialog &dialog) {
+            const User user(dialog);
+            user.click("termo");
+            user.type("lnEmailPassword", "mail-secret");
+            user.click("btnAccept");
+            QCOMPARE(dialogs.takeBoxes(), QStringList("შეცდომა: პაროლის დაცვა ვერ მოხერხდა: პარამეტრები არ შეინახა."));
+            QVERIFY(dialog.isVisible());
+        });
+        User(window).click("btnConfiguration");
+        QVERIFY(QDir(key).removeRecursively());
+        QCOMPARE(booth.sql("select settingvalue from information where settingname in ('E-mailPassword', "
+                           "'PrinterType') order by settingname"),
+                 QStringList({"", "0"}));
     }
 
     void theSettingsGoAsTypedAndOnlyBySave()
