@@ -67,6 +67,7 @@ int runInTestApplication(int argc, char *argv[], Platform platform, const std::f
         virtualX = std::make_unique<VirtualDisplay>();
         qputenv("DISPLAY", virtualX->name());
         qputenv("QT_QPA_PLATFORM", "xcb");
+        qputenv("QT_XCB_GL_INTEGRATION", "none"); // the widgets need no OpenGL, whose drivers leave blocks behind
         qunsetenv("XAUTHORITY");
     } else {
         qputenv("QT_QPA_PLATFORM", "offscreen");
