@@ -209,5 +209,5 @@ int measureAll()
 int main(int argc, char *argv[])
 {
     QLoggingCategory::setFilterRules("default.debug=false\ndefault.warning=false");
-    return runInTestApplication(argc, argv, argc > 1 ? startToLogin : measureAll);
+    return runInTestApplication(argc, argv, Platform::Offscreen, argc > 1 ? startToLogin : measureAll);
 }

@@ -24,6 +24,7 @@
 
 #include <QDesktopServices>
 #include <QFileDialog>
+#include <QFileInfo>
 
 namespace {
 
@@ -200,11 +201,21 @@ void MainWindow::on_btnConfiguration_clicked()
         loadHeader(", ");
 }
 
+// The export never replaces a file, so the dialog asks no question about one: the cashier is told instead.
 void MainWindow::on_actionExport_triggered()
 {
-    const QString target = QFileDialog::getSaveFileName(nullptr, "Export Database", installation::databaseFile);
-    if (!target.isEmpty() && copyDatabase(*appState, target))
-        showInformation(this, box_title::product, "ბაზის ექსპორტი დასრულდა წარმატებით");
+    const QString target = QFileDialog::getSaveFileName(nullptr, "Export Database", installation::databaseFile, {},
+                                                        nullptr, QFileDialog::DontConfirmOverwrite);
+    if (target.isEmpty())
+        return;
+    if (QFileInfo::exists(target)) {
+        return showWarning(this, box_title::attention,
+                           "ამ სახელით ფაილი უკვე არსებობს. ბაზის ექსპორტი არ შესრულდა: არსებული ფაილი არ "
+                           "იცვლება, აირჩიეთ სხვა სახელი.");
+    }
+    if (!copyDatabase(*appState, target))
+        return showError(this, {"ბაზის ექსპორტი ვერ მოხერხდა: ფაილი ვერ ჩაიწერა."});
+    showInformation(this, box_title::product, "ბაზის ექსპორტი დასრულდა წარმატებით");
 }
 
 void MainWindow::on_actionExit_triggered()

@@ -12,7 +12,7 @@ Result<QString> hashPassword(const QString &password)
     char hash[crypto_pwhash_STRBYTES];
     if (sodium_init() < 0
         || crypto_pwhash_str_alg(hash, bytes, bytes.size(), passes, memory, crypto_pwhash_ALG_ARGON2ID13) != 0)
-        return Error{"The password could not be hashed"};
+        return Error{"პაროლის დაშიფვრა ვერ მოხერხდა."};
     return QString::fromLatin1(hash);
 }
 

@@ -23,7 +23,7 @@ Result<QString> storedForm(const QString &key, const QString &typed)
         return hashPassword(typed);
     if (const auto stored = platform::protectSecret(typed))
         return *stored;
-    return Error{"The password could not be protected"};
+    return Error{"პაროლის დაცვა ვერ მოხერხდა: პარამეტრები არ შეინახა."};
 }
 
 QString memoryForm(const QString &key, const QString &stored)

@@ -8,7 +8,13 @@ class DecimalValidator : public QDoubleValidator
 {
 public:
     static DecimalValidator *forAmounts(QObject *parent) { return new DecimalValidator(0, 99999, 2, parent); }
-    static DecimalValidator *forRates(QObject *parent) { return new DecimalValidator(0, 9999, 4, parent); }
+    /// Plain decimals only: "1e-5" would carry more than four decimals.
+    static DecimalValidator *forRates(QObject *parent)
+    {
+        auto *validator = new DecimalValidator(0, 9999, 4, parent);
+        validator->setNotation(StandardNotation);
+        return validator;
+    }
 
     using QDoubleValidator::QDoubleValidator;
 

@@ -38,6 +38,15 @@ public:
         editor->setValidator(DecimalValidator::forRates(editor));
         return editor;
     }
+
+    // The view also commits an editor that it leaves for another cell, whatever its validator says,
+    // so a text that the validator does not accept whole never reaches the cell.
+    void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override
+    {
+        if (const auto *field = qobject_cast<QLineEdit *>(editor); field && !field->hasAcceptableInput())
+            return;
+        QItemDelegate::setModelData(editor, model, index);
+    }
 };
 
 } // namespace

@@ -53,8 +53,14 @@ ExpenseReceipt expenseReceipt(const AppState &state, const OperationRecord &oper
 CashReceipt cashReceipt(const AppState &state, const OperationRecord &operation)
 {
     const CashDetails details = CashDetails::split(operation.FamilyName);
-    return {expenseReceipt(state, operation, details.purpose), details.cashier, details.personName,
-            details.personalNumber, operation.OperationType == OperationKind::CashIn};
+    const bool cashIn = operation.OperationType == OperationKind::CashIn;
+    ExpenseReceipt receipt = expenseReceipt(state, operation, details.purpose);
+    // A cash-in names what it received, its first cash row, as the search screen shows it.
+    if (cashIn) {
+        receipt.currency = operation.valuta1;
+        receipt.amount = operation.cash1;
+    }
+    return {receipt, details.cashier, details.personName, details.personalNumber, cashIn};
 }
 
 } // namespace

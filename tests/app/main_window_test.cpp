@@ -8,6 +8,7 @@
 #include "support/user.h"
 
 #include <QAbstractButton>
+#include <QDir>
 
 class MainWindowTest : public QObject
 {
@@ -122,6 +123,30 @@ private slots:
         QCOMPARE(appState->setting("E-mailPassword"), "mail-secret");
     }
 
+    void aPasswordThatCannotBeProtectedIsNotSaved()
+    {
+        const Booth booth;
+        Dialogs dialogs;
+        MainWindow window;
+        // A folder where the key of the stored secrets belongs: no key can be read or made.
+        const QString key = QDir::homePath() + "/.config/Tarvex/secret.key";
+        QFile::remove(key);
+        QVERIFY(QDir().mkpath(key));
+        dialogs.whenShown("Configuration", [&](QDialog &dialog) {
+            const User user(dialog);
+            user.click("termo");
+            user.type("lnEmailPassword", "mail-secret");
+            user.click("btnAccept");
+            QCOMPARE(dialogs.takeBoxes(), QStringList("შეცდომა: პაროლის დაცვა ვერ მოხერხდა: პარამეტრები არ შეინახა."));
+            QVERIFY(dialog.isVisible());
+        });
+        User(window).click("btnConfiguration");
+        QVERIFY(QDir(key).removeRecursively());
+        QCOMPARE(booth.sql("select settingvalue from information where settingname in ('E-mailPassword', "
+                           "'PrinterType') order by settingname"),
+                 QStringList({"", "0"}));
+    }
+
     void theSettingsGoAsTypedAndOnlyBySave()
     {
         const Booth booth;
@@ -165,22 +190,32 @@ private slots:
         QCOMPARE(dialogs.takeBoxes(), QStringList());
     }
 
-    void theExportNeverReplacesAFile()
+    void theExportNeverReplacesAFileAndSaysSo()
     {
         const Booth booth;
         Dialogs dialogs;
         MainWindow window;
-        dialogs.chooseFiles({booth.path("copy.sqlite")});
-        User(window).trigger("actionExport");
-        QCOMPARE(dialogs.takeBoxes(), QStringList("Tarvex: ბაზის ექსპორტი დასრულდა წარმატებით"));
+        const auto exportTo = [&](const QString &name) {
+            dialogs.chooseFiles({booth.path(name)});
+            User(window).trigger("actionExport");
+            return dialogs.takeBoxes();
+        };
+        QCOMPARE(exportTo("copy.sqlite"), QStringList("Tarvex: ბაზის ექსპორტი დასრულდა წარმატებით"));
         QCOMPARE(readFile("copy.sqlite"), readFile("database.sqlite"));
 
+        // No question is asked that the export would not carry out, whatever a box would be answered.
         writeFile("copy.sqlite", "mine");
         dialogs.answer = QMessageBox::Yes;
-        dialogs.chooseFiles({booth.path("copy.sqlite")});
-        User(window).trigger("actionExport");
-        QCOMPARE(dialogs.takeBoxes().filter("Tarvex:"), QStringList());
+        const QString notReplaced = "ყურადღება: ამ სახელით ფაილი უკვე არსებობს. ბაზის ექსპორტი არ შესრულდა: "
+                                    "არსებული ფაილი არ იცვლება, აირჩიეთ სხვა სახელი.";
+        QCOMPARE(exportTo("copy.sqlite"), QStringList(notReplaced));
         QCOMPARE(readFile("copy.sqlite"), "mine");
+        const QByteArray database = readFile("database.sqlite");
+        QCOMPARE(exportTo("database.sqlite"), QStringList(notReplaced));
+        QCOMPARE(readFile("database.sqlite"), database);
+
+        QCOMPARE(exportTo("missing/copy.sqlite"),
+                 QStringList("შეცდომა: ბაზის ექსპორტი ვერ მოხერხდა: ფაილი ვერ ჩაიწერა."));
     }
 
     void helpOpensOnlyWithAWebHost()

@@ -183,6 +183,12 @@ private slots:
         QCOMPARE(printout.at(850, 260, 1649, 299), "შემოდინება - სესხი 1/2 / ხელშ. 7");
         QCOMPARE(printout.at(850, 310, 1649, 349), "ნინო");
         QCOMPARE(printout.at(1370, 450, 1649, 494), "1000000");
+        // Written otherwise than this desk writes one, a cash-in with a second cash row still prints its first.
+        const int twoRows = desk.booth.addOperation("2024-03-04T10:00:00.000", OperationKind::CashIn,
+                                                    {{USD, 300}, {GEL, -5}}, {0, ExpenseKind::None, "შემოდინება - "});
+        printout = desk.duplicate(QString::number(twoRows));
+        printout.photograph("duplicate_cash_in_two_rows");
+        QCOMPARE(printout.at(850, 450, 1109, 494) + ' ' + printout.at(1370, 450, 1649, 494), "USD 300");
 
         printout = desk.duplicate("7");
         QCOMPARE(printout.at(850, 260, 1649, 299), "გადინება - ბანკში");

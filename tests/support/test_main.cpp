@@ -3,13 +3,55 @@
 #include "res/looks.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
+#include <QProcess>
 #include <QTemporaryDir>
+
+#include <memory>
 
 #ifdef __SANITIZE_ADDRESS__
 #include <sanitizer/lsan_interface.h>
 #endif
 
-int runInTestApplication(int argc, char *argv[], const std::function<int()> &work)
+namespace {
+
+// An Xvfb that picks a free display itself and says which one on its standard output. Ends with the test.
+class VirtualDisplay
+{
+public:
+    VirtualDisplay()
+    {
+        m_server.setProgram("Xvfb");
+        m_server.setArguments({"-displayfd", "1", "-screen", "0", "1280x1024x24", "-nolisten", "tcp", "-nolisten",
+                               "unix-abstract", "-noreset"});
+        m_server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_server.start();
+        const QDeadlineTimer deadline(10000);
+        while (m_server.state() != QProcess::NotRunning && !m_server.canReadLine() && !deadline.hasExpired())
+            m_server.waitForReadyRead(int(deadline.remainingTime()));
+        bool isNumber = false;
+        const int number = m_server.readLine().trimmed().toInt(&isNumber);
+        if (!isNumber)
+            qFatal("Xvfb did not start; scripts/install-deps test installs it");
+        m_name = ':' + QByteArray::number(number);
+    }
+
+    ~VirtualDisplay()
+    {
+        m_server.terminate();
+        m_server.waitForFinished(5000);
+    }
+
+    QByteArray name() const { return m_name; }
+
+private:
+    QProcess m_server;
+    QByteArray m_name;
+};
+
+} // namespace
+
+int runInTestApplication(int argc, char *argv[], Platform platform, const std::function<int()> &work)
 {
     const QTemporaryDir home;
     for (const char *name : {"HOME", "TMPDIR", "XDG_RUNTIME_DIR"})
@@ -17,9 +59,19 @@ int runInTestApplication(int argc, char *argv[], const std::function<int()> &wor
     for (const char *name : {"XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME"})
         qunsetenv(name);
     qputenv("LC_ALL", "C.UTF-8"); // file names with Georgian letters
-    qputenv("QT_QPA_PLATFORM", "offscreen");
     // For the programs that a test starts; this one has read its options already.
     qputenv("LSAN_OPTIONS", "suppressions='" SUPPORT_FOLDER "/leaks.supp':print_suppressions=0");
+
+    std::unique_ptr<VirtualDisplay> virtualX;
+    if (platform == Platform::VirtualX) {
+        virtualX = std::make_unique<VirtualDisplay>();
+        qputenv("DISPLAY", virtualX->name());
+        qputenv("QT_QPA_PLATFORM", "xcb");
+        qputenv("QT_XCB_GL_INTEGRATION", "none"); // the widgets need no OpenGL, whose drivers leave blocks behind
+        qunsetenv("XAUTHORITY");
+    } else {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
 
     const QApplication application(argc, argv);
 #ifdef __SANITIZE_ADDRESS__
