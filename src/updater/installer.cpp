@@ -69,7 +69,13 @@ InstallResult refuse(const char *reason)
 bool backUpInstallation(const QString &installDir)
 {
     const auto backup = backupFolderOf(installDir);
-    return backup && makeEmptyFolder(*backup) && Copy::copyDir(installDir, *backup, true);
+    if (!backup)
+        return false;
+    if (makeEmptyFolder(*backup) && Copy::copyDir(installDir, *backup, true))
+        return true;
+    // Part of a copy is no backup, and on a full disk Tarvex needs the room.
+    removeEntry(*backup);
+    return false;
 }
 
 void removeBackup(const QString &installDir)

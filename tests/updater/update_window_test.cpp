@@ -286,6 +286,27 @@ private slots:
         QCOMPARE(readFile(booth.backup() + "/plugins/old.so"), "old");
     }
 
+    // The copy fails part way, as on a full disk: what it had copied goes, and so does the last backup.
+    void aBackupThatFailsLeavesNoPartOfItself()
+    {
+        const OutdatedBooth booth;
+        writeFile(booth.backup() + "/earlier", "replaced");
+        const QStringList installation = fingerprintOf(booth.folder());
+        // Reading the pipe would wait for ever, so the fingerprints are taken without it.
+        QVERIFY(mkfifo(QFile::encodeName(booth.path("pipe")), S_IRWXU) == 0);
+
+        Dialogs dialogs;
+        MainWindow window(booth.maker.archiveAddress("1.0.1"), booth.folder());
+        window.show();
+        QCOMPARE(dialogs.takeBoxes(), QStringList("ყურადღება: სამწუხაროდ პროგრამის განახლება ვერ მოხერხდა!"));
+        QTRY_VERIFY(!window.isVisible() && QFile::exists(booth.path("Tarvex.started")));
+        QVERIFY(booth.takeRestart());
+        QVERIFY(!QFileInfo::exists(booth.backup()));
+        QVERIFY(QFile::remove(booth.path("pipe")));
+        QCOMPARE(fingerprintOf(booth.folder()), installation);
+        QCOMPARE(booth.maker.server.requests, QStringList());
+    }
+
     void aFolderThatCannotBeBackedUpIsLeftAlone_data()
     {
         QTest::addColumn<QString>("folder");
