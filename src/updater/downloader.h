@@ -25,7 +25,7 @@ signals:
     void fileDownloadCancelled();
     /// Also after `fileDownloadError`.
     void fileDownloadFinished();
-    /// `bytesTotal` is -1 while no size has been given.
+    /// Data have arrived and been written. `bytesTotal` is -1 while no size has been given.
     void fileDownloadProgressChanged(qint64 bytesReceived, qint64 bytesTotal);
 
 public slots:

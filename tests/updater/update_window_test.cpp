@@ -163,10 +163,9 @@ private slots:
         Update update(booth);
         QCOMPARE(update.ring(), "0 %");
         QTRY_VERIFY(archiveRequest && scriptRequest);
-        // Qt reports no progress in the first tenth of a second.
-        QTest::qWait(200);
+        // At once and in one burst, then a stall: Qt's own progress signal would not tell of these bytes.
         archiveRequest->write("HTTP/1.1 200 OK\r\nContent-Length: 1000\r\n\r\n" + archive.left(429));
-        QTRY_COMPARE(update.ring(), "42 %");
+        QTRY_COMPARE_WITH_TIMEOUT(update.ring(), "42 %", 2000);
         update.user.photograph("updater_downloading");
 
         archiveRequest->write(archive.mid(429));
@@ -193,7 +192,6 @@ private slots:
 
         Update update(booth);
         QTRY_VERIFY(request);
-        QTest::qWait(200);
         const int half = archive.size() / 2;
         request->write("HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n" + archive.left(half));
         QTRY_COMPARE(QFileInfo(UpdaterPaths::archiveFolder() + '/' + archiveName).size(), half);
