@@ -1,5 +1,7 @@
 #include "updater/downloader.h"
 
+#include "updater/folders.h"
+
 #include <QNetworkReply>
 
 #include <utility>
@@ -52,7 +54,7 @@ void SimpleDownloader::beginDownload()
 
     writeError.clear();
     file.setFileName(dir + '/' + name);
-    if (!file.open(QIODevice::WriteOnly)) {
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         emit fileOpeningError(file.errorString());
         return;
     }
@@ -99,8 +101,8 @@ void SimpleDownloader::writeAvailable()
     const QByteArray data = reply->readAll();
     if (data.isEmpty())
         return;
-    if (file.write(data) != data.size() || !file.flush()) {
-        writeError = file.errorString();
+    if (!writeWhole(file, data.constData(), data.size())) {
+        writeError = file.fileName() + ": " + file.errorString();
         return;
     }
     emit fileDownloadProgressChanged(file.pos(), sizeOf(*reply, file.pos()));

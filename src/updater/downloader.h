@@ -14,6 +14,7 @@ public:
     ~SimpleDownloader() override;
 
     bool isRunning() const { return reply != nullptr; }
+    QUrl address() const { return url; }
 
 signals:
     /// Nothing was requested, and no other signal follows.
