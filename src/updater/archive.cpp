@@ -1,7 +1,9 @@
 #include "updater/archive.h"
 
+#include "updater/folders.h"
 #include "updater/user_data.h"
 
+#include <QDebug>
 #include <QDir>
 
 #include <quazip/quazip.h>
@@ -10,8 +12,6 @@
 #include <algorithm>
 
 namespace {
-
-constexpr qint64 chunkSize = 65536;
 
 // Some archivers write the separator of Windows.
 QString pathOf(const QuaZipFileInfo64 &entry)
@@ -26,27 +26,40 @@ bool staysInside(const QuaZipFileInfo64 &entry)
     return !entry.isSymbolicLink() && !path.startsWith('/') && !path.contains(':') && !path.split('/').contains("..");
 }
 
-bool copyContent(QuaZipFile &source, QFile &target)
+QString zipError(int code)
 {
-    for (QByteArray chunk = source.read(chunkSize); !chunk.isEmpty(); chunk = source.read(chunkSize)) {
-        if (target.write(chunk) != chunk.size())
-            return false;
-    }
+    return "error " + QString::number(code) + " of the archive";
+}
+
+// Why the current entry could not be written to `path`; nothing when it was.
+QString extractCurrentFile(QuaZip &zip, const QString &path, QFile::Permissions permissions)
+{
+    if (!QDir().mkpath(QFileInfo(path).path()))
+        return "cannot make its folder";
+    QuaZipFile source(&zip);
+    if (!source.open(QIODevice::ReadOnly))
+        return zipError(source.getZipError());
+    QFile target(path);
+    if (!target.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered))
+        return target.errorString();
+    const bool copied = copyContent(source, target);
     // Closing compares the checksum, but only of an entry that was read to its end.
     const bool complete = target.pos() == source.usize();
     source.close();
-    return complete && source.getZipError() == UNZ_OK && target.flush();
+    if (!copied && target.error() != QFile::NoError)
+        return target.errorString();
+    if (!copied || !complete || source.getZipError() != UNZ_OK)
+        return "damaged in the archive";
+    // An archive made on Windows carries no permissions.
+    if (permissions && !target.setPermissions(permissions))
+        return target.errorString();
+    return {};
 }
 
-bool extractCurrentFile(QuaZip &zip, const QString &path, QFile::Permissions permissions)
+bool failsToExtract(const QString &what, const QString &reason)
 {
-    QuaZipFile source(&zip);
-    QFile target(path);
-    if (!QDir().mkpath(QFileInfo(path).path()) || !source.open(QIODevice::ReadOnly)
-        || !target.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-        return false;
-    // An archive made on Windows carries no permissions.
-    return copyContent(source, target) && (!permissions || target.setPermissions(permissions));
+    qDebug().noquote() << "Cannot extract" << what + ':' << reason;
+    return false;
 }
 
 } // namespace
@@ -64,22 +77,28 @@ bool extractPrograms(const QString &archive, const QString &folder)
 {
     QuaZip zip(archive);
     if (!zip.open(QuaZip::mdUnzip))
-        return false;
+        return failsToExtract(archive, zipError(zip.getZipError()));
 
     bool hasFiles = false;
     for (bool more = zip.goToFirstFile(); more; more = zip.goToNextFile()) {
         QuaZipFileInfo64 entry;
         if (!zip.getCurrentFileInfo(&entry))
-            return false;
+            return failsToExtract(archive, zipError(zip.getZipError()));
         const QString path = QDir::cleanPath(pathOf(entry));
         if (isUserData(path.section('/', 0, 0)))
             continue;
 
         const QString target = folder + '/' + path;
-        const bool isFile = !pathOf(entry).endsWith('/');
-        if (!(isFile ? extractCurrentFile(zip, target, entry.getPermissions()) : QDir().mkpath(target)))
-            return false;
-        hasFiles |= isFile;
+        if (pathOf(entry).endsWith('/')) {
+            if (!QDir().mkpath(target))
+                return failsToExtract(path, "cannot make the folder");
+            continue;
+        }
+        if (const QString failure = extractCurrentFile(zip, target, entry.getPermissions()); !failure.isEmpty())
+            return failsToExtract(path, failure);
+        hasFiles = true;
     }
-    return hasFiles && zip.getZipError() == UNZ_OK;
+    if (zip.getZipError() != UNZ_OK)
+        return failsToExtract(archive, zipError(zip.getZipError()));
+    return hasFiles || failsToExtract(archive, "it holds no program");
 }

@@ -1,5 +1,7 @@
 #include "updater/downloader.h"
 
+#include "updater/folders.h"
+
 #include <QNetworkReply>
 
 #include <utility>
@@ -15,6 +17,14 @@ QString targetName(const QUrl &url)
 bool leavesFolder(const QString &name)
 {
     return name == ".." || name.contains('/') || name.contains('\\');
+}
+
+// A size that the data have outgrown (a compressed transfer, for one) is no size.
+qint64 sizeOf(const QNetworkReply &reply, qint64 received)
+{
+    bool given = false;
+    const qint64 size = reply.header(QNetworkRequest::ContentLengthHeader).toLongLong(&given);
+    return given && size >= received ? size : -1;
 }
 
 } // namespace
@@ -44,14 +54,13 @@ void SimpleDownloader::beginDownload()
 
     writeError.clear();
     file.setFileName(dir + '/' + name);
-    if (!file.open(QIODevice::WriteOnly)) {
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         emit fileOpeningError(file.errorString());
         return;
     }
     reply = manager.get(QNetworkRequest(url));
     connect(reply, &QNetworkReply::finished, this, &SimpleDownloader::downloadFinished);
     connect(reply, &QNetworkReply::readyRead, this, &SimpleDownloader::downloadReadyRead);
-    connect(reply, &QNetworkReply::downloadProgress, this, &SimpleDownloader::fileDownloadProgressChanged);
     emit fileDownloadStarted();
 }
 
@@ -77,16 +86,26 @@ void SimpleDownloader::downloadFinished()
     const QString replyError = reply->error() == QNetworkReply::NoError ? QString() : reply->errorString();
     reply->disconnect(this);
     std::exchange(reply, nullptr)->deleteLater();
-    end(writeError.isEmpty() ? replyError : writeError);
+    const QString error = writeError.isEmpty() ? replyError : writeError;
+    // Now the size is known, if it was not given.
+    if (error.isEmpty())
+        emit fileDownloadProgressChanged(file.size(), file.size());
+    end(error);
 }
 
+// Qt's own progress signal skips data that come soon after the last one, and then waits for more.
 void SimpleDownloader::writeAvailable()
 {
     if (!reply->isReadable())
         return;
     const QByteArray data = reply->readAll();
-    if (file.write(data) != data.size() || !file.flush())
-        writeError = file.errorString();
+    if (data.isEmpty())
+        return;
+    if (!writeWhole(file, data.constData(), data.size())) {
+        writeError = file.fileName() + ": " + file.errorString();
+        return;
+    }
+    emit fileDownloadProgressChanged(file.pos(), sizeOf(*reply, file.pos()));
 }
 
 void SimpleDownloader::end(const QString &error)

@@ -14,6 +14,7 @@ public:
     ~SimpleDownloader() override;
 
     bool isRunning() const { return reply != nullptr; }
+    QUrl address() const { return url; }
 
 signals:
     /// Nothing was requested, and no other signal follows.
@@ -25,7 +26,7 @@ signals:
     void fileDownloadCancelled();
     /// Also after `fileDownloadError`.
     void fileDownloadFinished();
-    /// `bytesTotal` is -1 while no size has been given.
+    /// Data have arrived and been written. `bytesTotal` is -1 while no size has been given.
     void fileDownloadProgressChanged(qint64 bytesReceived, qint64 bytesTotal);
 
 public slots:

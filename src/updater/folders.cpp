@@ -1,5 +1,6 @@
 #include "updater/folders.h"
 
+#include <QDebug>
 #include <QDir>
 
 #include <algorithm>
@@ -17,6 +18,12 @@ bool isFolder(const QFileInfo &entry)
     return entry.isDir() && !isLink(entry);
 }
 
+bool failsToCopy(const QFileInfo &entry, const QString &reason)
+{
+    qDebug().noquote() << "Cannot copy" << entry.filePath() + ':' << reason;
+    return false;
+}
+
 bool isTaken(const QFileInfo &entry)
 {
     return entry.exists() || isLink(entry);
@@ -28,6 +35,24 @@ bool copyLink(const QString &source, const QString &target)
     std::error_code error;
     std::filesystem::copy_symlink(source.toStdU16String(), target.toStdU16String(), error);
     return !error;
+}
+
+constexpr qint64 chunkSize = 65536;
+
+bool copyFile(const QFileInfo &entry, const QString &target)
+{
+    QFile source(entry.filePath());
+    QFile copy(target);
+    if (!source.open(QIODevice::ReadOnly))
+        return failsToCopy(entry, source.errorString());
+    if (!copy.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered))
+        return failsToCopy(entry, copy.errorString());
+    if (!copyContent(source, copy)) {
+        const QString reason = copy.error() != QFile::NoError ? copy.errorString() : source.errorString();
+        copy.remove();
+        return failsToCopy(entry, reason);
+    }
+    return copy.setPermissions(entry.permissions()) || failsToCopy(entry, copy.errorString());
 }
 
 } // namespace
@@ -58,11 +83,35 @@ bool makeEmptyFolder(const QString &path)
     return removeEntry(path) && QDir().mkpath(path);
 }
 
+bool writeWhole(QFile &file, const char *data, qint64 size)
+{
+    // After a short write the next one fails, and only a failed write tells the reason.
+    for (qint64 written = 0; written < size;) {
+        const qint64 now = file.write(data + written, size - written);
+        if (now <= 0)
+            return false;
+        written += now;
+    }
+    return true;
+}
+
+bool copyContent(QIODevice &source, QFile &target)
+{
+    QByteArray chunk(chunkSize, Qt::Uninitialized);
+    for (qint64 size = source.read(chunk.data(), chunkSize); size != 0; size = source.read(chunk.data(), chunkSize)) {
+        if (size < 0 || !writeWhole(target, chunk.constData(), size))
+            return false;
+    }
+    return true;
+}
+
 bool Copy::copyDir(const QString &source, const QString &target, bool overwrite)
 {
     // A folder that cannot be read would pass for an empty one.
-    if (!QFileInfo(source).isDir() || !QDir(source).isReadable() || !QFileInfo(target).isDir())
+    if (!QFileInfo(source).isDir() || !QDir(source).isReadable() || !QFileInfo(target).isDir()) {
+        qDebug().noquote() << "Cannot copy the folder" << source << "into" << target;
         return false;
+    }
     const QFileInfoList entries = entriesOf(source);
     return std::all_of(entries.begin(), entries.end(),
                        [&](const QFileInfo &entry) { return copyEntry(entry, target, overwrite); });
@@ -76,12 +125,17 @@ bool Copy::copyEntry(const QFileInfo &entry, const QString &targetFolder, bool o
         if (!overwrite)
             return true;
         if (!removeEntry(target))
-            return false;
+            return failsToCopy(entry, "cannot remove " + target);
     }
 
     if (isLink(entry))
-        return copyLink(entry.filePath(), target);
-    if (isFolder(entry))
-        return QDir().mkpath(target) && copyDir(entry.filePath(), target, overwrite);
-    return entry.isFile() && QFile::copy(entry.filePath(), target);
+        return copyLink(entry.filePath(), target) || failsToCopy(entry, "cannot make the link " + target);
+    if (isFolder(entry)) {
+        if (!QDir().mkpath(target))
+            return failsToCopy(entry, "cannot make the folder " + target);
+        return copyDir(entry.filePath(), target, overwrite);
+    }
+    if (!entry.isFile())
+        return failsToCopy(entry, "not a regular file");
+    return copyFile(entry, target);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFile>
 #include <QFileInfoList>
 
 // Nothing here follows a link: it is copied or removed as the link it is.
@@ -12,7 +13,14 @@ bool removeEntry(const QString &path);
 
 bool makeEmptyFolder(const QString &path);
 
-/// Copies keep their permissions, so programs stay executable. A copy stops at its first failure.
+/// Writes all of `data`, or leaves the system's reason in the file's error text. Open the file unbuffered: a buffered
+/// file that fills the disk part way reports no reason at all.
+bool writeWhole(QFile &file, const char *data, qint64 size);
+
+/// Appends what is left of `source` to `target`, which is open unbuffered.
+bool copyContent(QIODevice &source, QFile &target);
+
+/// Copies keep their permissions, so programs stay executable. A copy stops at its first failure, and says which.
 class Copy
 {
 public:

@@ -38,14 +38,22 @@ bool forEachProgramEntry(const QString &folder, Action action)
 
 bool removePrograms(const QString &installDir)
 {
-    return forEachProgramEntry(installDir, [](const QFileInfo &entry) { return removeEntry(entry.filePath()); });
+    return forEachProgramEntry(installDir, [](const QFileInfo &entry) {
+        if (removeEntry(entry.filePath()))
+            return true;
+        qDebug().noquote() << "Cannot remove" << entry.filePath();
+        return false;
+    });
 }
 
 bool restorePrograms(const QString &installDir)
 {
     const auto backup = backupFolderOf(installDir);
     const auto copyBack = [&](const QFileInfo &entry) { return Copy::copyEntry(entry, installDir, true); };
-    return backup && forEachProgramEntry(*backup, copyBack);
+    if (backup && forEachProgramEntry(*backup, copyBack))
+        return true;
+    qDebug().noquote() << "The old programs could not all be put back; they are in" << backup.value_or(QString());
+    return false;
 }
 
 bool replacePrograms(const QString &installDir, const QString &archive)
@@ -69,7 +77,17 @@ InstallResult refuse(const char *reason)
 bool backUpInstallation(const QString &installDir)
 {
     const auto backup = backupFolderOf(installDir);
-    return backup && makeEmptyFolder(*backup) && Copy::copyDir(installDir, *backup, true);
+    if (!backup) {
+        qDebug().noquote() << "Update refused: no backup can be made of" << installDir;
+        return false;
+    }
+    if (makeEmptyFolder(*backup) && Copy::copyDir(installDir, *backup, true))
+        return true;
+    // Part of a copy is no backup, and on a full disk Tarvex needs the room.
+    qDebug().noquote() << "The backup in" << *backup << "could not be made";
+    if (!removeEntry(*backup))
+        qDebug().noquote() << "Cannot remove the partial backup" << *backup;
+    return false;
 }
 
 void removeBackup(const QString &installDir)

@@ -29,6 +29,13 @@ bool answersProbe(const QString &webHost)
     return socket.waitForConnected(500);
 }
 
+QString emptySetting(const UpdateSource &source)
+{
+    if (source.webHost.isEmpty())
+        return "WebHost";
+    return source.publicKey.isEmpty() ? "UpdatePublicKey" : QString();
+}
+
 void animate(QObject *target, const char *property, const QVariant &from, const QVariant &to, int duration,
              QEasingCurve::Type curve = QEasingCurve::Linear)
 {
@@ -53,6 +60,8 @@ MainWindow::MainWindow(const QString &archiveAddress, QString installDir, QWidge
 
     // A folder without a database of Tarvex is no installation, and must never be emptied.
     const auto configured = readUpdateSource(this->installDir);
+    if (!configured)
+        qDebug().noquote() << "Update refused: no database of Tarvex in" << this->installDir;
     if (!configured || !backUpInstallation(this->installDir)) {
         QMessageBox::warning(nullptr, "ყურადღება", "სამწუხაროდ პროგრამის განახლება ვერ მოხერხდა!");
         QTimer::singleShot(0, this, &MainWindow::restartTarvex);
@@ -61,10 +70,12 @@ MainWindow::MainWindow(const QString &archiveAddress, QString installDir, QWidge
 
     source = *configured;
     startTimers();
-    if (source.webHost.isEmpty() || source.publicKey.isEmpty())
+    if (const QString empty = emptySetting(source); !empty.isEmpty()) {
+        qDebug().noquote() << "Update refused: the setting" << empty << "is empty";
         showFailure();
-    else
+    } else {
         startDownloads(archiveAddress);
+    }
 }
 
 MainWindow::~MainWindow() = default;
@@ -123,7 +134,8 @@ void MainWindow::Progress(qint64 bytesReceived, qint64 bytesTotal)
 
 void MainWindow::Error(const QString &message)
 {
-    qDebug() << "Download failed:" << message;
+    const auto *download = qobject_cast<const SimpleDownloader *>(sender());
+    qDebug().noquote() << "Download failed:" << (download ? download->address().toString() : QString()) << message;
     showFailure();
 }
 
@@ -205,6 +217,7 @@ void MainWindow::showFailure()
 
 void MainWindow::showTimeOut()
 {
+    qDebug() << "Update given up: no byte arrived and the host did not answer for half a minute";
     showCross(RoundProgress::softwareError);
     removeBackup(installDir);
 }

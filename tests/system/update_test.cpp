@@ -114,6 +114,18 @@ private slots:
         row("a hostile entry", "unsafe archive", [](Maker &maker, const OutdatedBooth &booth) {
             maker.publish(archiveName, maker.zip(booth.newPrograms() + "/plugins", {".", "../Tarvex"}));
         });
+        row("a damaged entry", "Cannot extract damaged: damaged in the archive",
+            [](Maker &maker, const OutdatedBooth &booth) {
+                // Too short to be compressed, so its bytes stand in the archive as they are.
+                writeFile(booth.newPrograms() + "/damaged", "stored as it is");
+                maker.publish(archiveName, maker.zip(booth.newPrograms()).replace("as it is", "as it IS"));
+            });
+        for (const char *setting : {"WebHost", "UpdatePublicKey"}) {
+            const QByteArray logged = QByteArray("the setting ") + setting + " is empty";
+            row(setting, logged.constData(), [setting](Maker &, const OutdatedBooth &booth) {
+                booth.sql(QString("update information set settingvalue = '' where settingname = '%1'").arg(setting));
+            });
+        }
         row("a failing second statement", "no such table", [](Maker &maker, const OutdatedBooth &booth) {
             maker.publish(archiveName, maker.zip(booth.newPrograms(), {"Tarvex"}));
             maker.publish(Maker::scriptName, Maker::script("1.0.1", {"delete from USERS", "delete from Nowhere"}));

@@ -3,8 +3,14 @@
 #include "support/test_main.h"
 #include "updater/downloader.h"
 
+#include <QScopeGuard>
 #include <QTcpSocket>
 #include <QTemporaryDir>
+
+#include <csignal>
+#include <cstring>
+
+#include <sys/resource.h>
 
 namespace {
 
@@ -17,13 +23,17 @@ public:
     {
         connect(this, &Download::fileOpeningError, [this] { heard << "unopened"; });
         connect(this, &Download::fileDownloadStarted, [this] { heard << "started"; });
-        connect(this, &Download::fileDownloadError, [this] { heard << "error"; });
+        connect(this, &Download::fileDownloadError, [this](const QString &message) {
+            heard << "error";
+            error = message;
+        });
         connect(this, &Download::fileDownloadFinished, [this] { heard << "finished"; });
         connect(this, &Download::fileDownloadCancelled, [this] { heard << "cancelled"; });
         beginDownload();
     }
 
     QStringList heard;
+    QString error;
 };
 
 } // namespace
@@ -74,6 +84,28 @@ private slots:
         }
         QCOMPARE(server.requests, QStringList({"/missing", "/full"}));
         QCOMPARE(namesIn(parent.path()), QStringList("in"));
+    }
+
+    // A limit on the size of files fills the disk as a full one does: one short write, then a failing one.
+    void aDiskThatFillsUpIsNamedAsTheReason()
+    {
+        const QTemporaryDir folder;
+        HttpServer server;
+        server.serve("/big", QByteArray(300000, 'x'));
+        rlimit unlimited{};
+        QCOMPARE(getrlimit(RLIMIT_FSIZE, &unlimited), 0);
+        rlimit limited = unlimited;
+        limited.rlim_cur = 100001;
+        const auto signalled = std::signal(SIGXFSZ, SIG_IGN);
+        QCOMPARE(setrlimit(RLIMIT_FSIZE, &limited), 0);
+        const auto restore = qScopeGuard([&] {
+            setrlimit(RLIMIT_FSIZE, &unlimited);
+            std::signal(SIGXFSZ, signalled);
+        });
+
+        const Download download(server, "/big", folder.path());
+        QTRY_COMPARE(download.heard, QStringList({"started", "error", "finished"}));
+        QCOMPARE(download.error, folder.filePath("big") + ": " + std::strerror(EFBIG));
     }
 
     void cancellingEndsARunningDownloadOnce()

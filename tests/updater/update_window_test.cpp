@@ -163,10 +163,9 @@ private slots:
         Update update(booth);
         QCOMPARE(update.ring(), "0 %");
         QTRY_VERIFY(archiveRequest && scriptRequest);
-        // Qt reports no progress in the first tenth of a second.
-        QTest::qWait(200);
+        // At once and in one burst, then a stall: Qt's own progress signal would not tell of these bytes.
         archiveRequest->write("HTTP/1.1 200 OK\r\nContent-Length: 1000\r\n\r\n" + archive.left(429));
-        QTRY_COMPARE(update.ring(), "42 %");
+        QTRY_COMPARE_WITH_TIMEOUT(update.ring(), "42 %", 2000);
         update.user.photograph("updater_downloading");
 
         archiveRequest->write(archive.mid(429));
@@ -193,7 +192,6 @@ private slots:
 
         Update update(booth);
         QTRY_VERIFY(request);
-        QTest::qWait(200);
         const int half = archive.size() / 2;
         request->write("HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n" + archive.left(half));
         QTRY_COMPARE(QFileInfo(UpdaterPaths::archiveFolder() + '/' + archiveName).size(), half);
@@ -284,6 +282,27 @@ private slots:
         QVERIFY(update.endsInRestart());
         QCOMPARE(update.ring(), "DataBase Error");
         QCOMPARE(readFile(booth.backup() + "/plugins/old.so"), "old");
+    }
+
+    // The copy fails part way, as on a full disk: what it had copied goes, and so does the last backup.
+    void aBackupThatFailsLeavesNoPartOfItself()
+    {
+        const OutdatedBooth booth;
+        writeFile(booth.backup() + "/earlier", "replaced");
+        const QStringList installation = fingerprintOf(booth.folder());
+        // Reading the pipe would wait for ever, so the fingerprints are taken without it.
+        QVERIFY(mkfifo(QFile::encodeName(booth.path("pipe")), S_IRWXU) == 0);
+
+        Dialogs dialogs;
+        MainWindow window(booth.maker.archiveAddress("1.0.1"), booth.folder());
+        window.show();
+        QCOMPARE(dialogs.takeBoxes(), QStringList("ყურადღება: სამწუხაროდ პროგრამის განახლება ვერ მოხერხდა!"));
+        QTRY_VERIFY(!window.isVisible() && QFile::exists(booth.path("Tarvex.started")));
+        QVERIFY(booth.takeRestart());
+        QVERIFY(!QFileInfo::exists(booth.backup()));
+        QVERIFY(QFile::remove(booth.path("pipe")));
+        QCOMPARE(fingerprintOf(booth.folder()), installation);
+        QCOMPARE(booth.maker.server.requests, QStringList());
     }
 
     void aFolderThatCannotBeBackedUpIsLeftAlone_data()
