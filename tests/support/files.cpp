@@ -29,11 +29,50 @@ void writeFile(const QString &path, const QByteArray &content)
 
 void writeRecordingProgram(const QString &path)
 {
-    writeFile(path, "#!/bin/sh\n"
-                    "for argument; do printf '[%s]' \"$argument\"; done >\"$0.starting\"\n"
-                    "mv \"$0.starting\" \"$0.started\"\n");
-    QFile::setPermissions(path, QFile::permissions(path) | QFile::ExeOwner);
+    QDir().mkpath(QFileInfo(path).path());
+    QFile::remove(path);
+    if (!QFile::copy(STAND_IN_PROGRAM, path))
+        qFatal("Cannot copy the stand-in to %s", qUtf8Printable(path));
+    QFile::setPermissions(path, QFile::permissions(path) | QFile::ExeOwner | QFile::WriteOwner);
 }
+
+#ifdef Q_OS_WIN
+QString hostProgram(const QString &name)
+{
+    for (const QString folder : {"Z:/usr/bin/", "Z:/bin/"}) {
+        if (QFileInfo::exists(folder + name))
+            return folder + name;
+    }
+    return name;
+}
+
+// Wine tells where its drives lie.
+QString hostPath(const QString &path)
+{
+    using UnixName = char *(__cdecl *)(const wchar_t *);
+    const auto unixName = reinterpret_cast<UnixName>(
+        reinterpret_cast<void *>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
+    if (!unixName)
+        qFatal("This Windows test runs only under Wine");
+    char *name = unixName(
+        reinterpret_cast<const wchar_t *>(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()).utf16()));
+    if (!name)
+        qFatal("Wine has no Unix name for %s", qUtf8Printable(path));
+    const QString result = QString::fromUtf8(name);
+    HeapFree(GetProcessHeap(), 0, name);
+    return result;
+}
+#else
+QString hostProgram(const QString &name)
+{
+    return name;
+}
+
+QString hostPath(const QString &path)
+{
+    return path;
+}
+#endif
 
 #ifdef Q_OS_WIN
 // Only the user and the system itself are let in, as root is on Linux.
@@ -92,7 +131,7 @@ ProgramRun runProgram(const QString &program, const QStringList &arguments, cons
     QProcess process;
     QEventLoop loop;
     QObject::connect(&process, qOverload<int, QProcess::ExitStatus>(&QProcess::finished), &loop, &QEventLoop::quit);
-    process.start(program, arguments);
+    process.start(program.contains('/') ? program : hostProgram(program), arguments);
     if (!process.waitForStarted())
         qFatal("Cannot start %s", qUtf8Printable(program));
     process.write(input);

@@ -1,6 +1,7 @@
 #include "support/outdated_booth.h"
 
 #include "platform/installation.h"
+#include "platform/platform.h"
 #include "setup/first_database.h"
 #include "support/files.h"
 
@@ -52,13 +53,14 @@ OutdatedBooth::OutdatedBooth()
     writeFile(path("XLSFiles/თვიური.xlsx"), "monthly");
     writeFile(path("gasagzavni/კვარტალური.xlsx"), "quarterly");
 
-    writeRecordingProgram(path("Tarvex"));
+    writeRecordingProgram(platform::programPath(folder(), "Tarvex"));
     writeFile(path(".hidden"), "old");
     writeFile(path("plugins/old.so"), "old");
 
     writeFile(newPrograms() + "/plugins/ახალი.so", "new");
-    writeRecordingProgram(newPrograms() + "/Tarvex");
-    writeFile(newPrograms() + "/Tarvex", readFile(path("Tarvex")) + "# the next version\n");
+    const QString next = platform::programPath(newPrograms(), "Tarvex");
+    writeRecordingProgram(next);
+    writeFile(next, readFile(next) + "# the next version\n");
 }
 
 QStringList OutdatedBooth::sql(const QString &statement) const

@@ -17,9 +17,10 @@ using Sabotage = std::function<void(Maker &, const OutdatedBooth &)>;
 // The recording program stays in the place of Tarvex, which would wait for a login.
 void installAllButTarvex(const QString &folder)
 {
-    const QByteArray standIn = readFile(folder + "/Tarvex");
+    const QString tarvex = platform::programPath(folder, "Tarvex");
+    const QByteArray standIn = readFile(tarvex);
     installPrograms(folder);
-    writeFile(folder + "/Tarvex", standIn + "pwd >\"$HOME/working folder\"\n");
+    writeFile(tarvex, standIn);
 }
 
 // The second stage is detached, so a sanitizer's finding shows in what it writes and not in an exit code.
@@ -51,6 +52,7 @@ class UpdateTest : public QObject
 private slots:
     void init()
     {
+        qputenv("STAND_IN_FOLDER", QFile::encodeName(QDir::homePath() + "/working folder"));
         booth = std::make_unique<OutdatedBooth>();
         installAllButTarvex(booth->folder());
     }

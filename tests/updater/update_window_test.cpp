@@ -152,7 +152,8 @@ private slots:
     void theRingFollowsTheArchiveAndTheInstallationWaitsForTheScript()
     {
         OutdatedBooth booth;
-        const QByteArray archive = booth.maker.zip(booth.newPrograms()).leftJustified(1000, '\0');
+        const QByteArray archive = booth.maker.zip(booth.newPrograms());
+        const int burst = archive.size() * 42 / 100 + 1;
         booth.maker.publish(archiveName, archive);
         booth.maker.publish(Maker::scriptName, Maker::script("1.0.1"));
         QPointer<QTcpSocket> archiveRequest;
@@ -164,11 +165,12 @@ private slots:
         QCOMPARE(update.ring(), "0 %");
         QTRY_VERIFY(archiveRequest && scriptRequest);
         // At once and in one burst, then a stall: Qt's own progress signal would not tell of these bytes.
-        archiveRequest->write("HTTP/1.1 200 OK\r\nContent-Length: 1000\r\n\r\n" + archive.left(429));
+        archiveRequest->write("HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(archive.size()) + "\r\n\r\n"
+                              + archive.left(burst));
         QTRY_COMPARE_WITH_TIMEOUT(update.ring(), "42 %", 2000);
         update.user.photograph("updater_downloading");
 
-        archiveRequest->write(archive.mid(429));
+        archiveRequest->write(archive.mid(burst));
         QTRY_COMPARE(update.ring(), "Done");
         QVERIFY(update.user.sees("label_2") && QFile::exists(booth.path("plugins/old.so")));
 
