@@ -24,7 +24,7 @@ class UpdateThread : public QObject
 public:
     /// The feed comes over plain HTTP, so whoever answers for the maker's host chooses what it holds. A true one is
     /// a few kilobytes; a longer one, or one that takes longer (in milliseconds), is taken for a failed check.
-    static constexpr qint64 feedLimit = 256 * 1024;
+    static constexpr qint64 feedLimit = 256 * qint64(1024);
     static constexpr int feedTimeout = 30000;
 
     explicit UpdateThread(QObject *parent = nullptr);
