@@ -110,5 +110,11 @@ QUrl nameLookupUrl(const AppState &state, const QString &personId)
 QString nameInAnswer(const QByteArray &body)
 {
     const QStringList pieces = QString::fromUtf8(body.constData()).split('"');
-    return pieces.value(pieces.size() - 2);
+    QString name = pieces.value(pieces.size() - 2);
+    // The name is stored and printed on one line.
+    for (QChar &character : name) {
+        if (character.category() == QChar::Other_Control || character.category() == QChar::Other_Format)
+            character = ' ';
+    }
+    return name.simplified();
 }

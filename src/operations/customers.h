@@ -33,5 +33,9 @@ Result<std::optional<LastExchange>> lastExchangeOf(const AppState &state, const 
 /// Where the name service answers for a personal number; invalid while no host is set.
 QUrl nameLookupUrl(const AppState &state, const QString &personId);
 
-/// The name in an answer of that service: its last quoted text.
+/// The longest answer of that service that is read: a name is short, and a longer answer is a failed lookup.
+inline constexpr qint64 nameAnswerLimit = 4096;
+
+/// The name in an answer of that service: its last quoted text, on one line, with each run of white space and
+/// control characters made a single blank, and none at either end.
 QString nameInAnswer(const QByteArray &body);

@@ -3,6 +3,7 @@
 #include "operations/exchange_form.h"
 #include "ui_exchange_form.h"
 
+#include "core/bounded_reply.h"
 #include "core/clock.h"
 #include "core/money.h"
 #include "operations/customers.h"
@@ -142,6 +143,7 @@ void yidvagayidva::lookUpName()
     if (!url.isValid())
         return showLookupFailure(this);
     lookupReply = networkManager.get(QNetworkRequest(url));
+    limitBody(*lookupReply, nameAnswerLimit);
     connect(lookupReply, &QNetworkReply::finished, this, &yidvagayidva::downloadFinished);
 }
 

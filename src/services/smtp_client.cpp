@@ -14,10 +14,12 @@ smtp::smtp(QString user, QString password, QString host, int port, int timeout)
 
     silence.setSingleShot(true);
     silence.setInterval(timeout);
-    connect(&silence, &QTimer::timeout, this, [this] { fail("The server does not answer"); });
-    // A server has nothing to say while a large message is still on its way over a slow line.
+    connect(&silence, &QTimer::timeout, this, [this] { fail("The server does not answer in time"); });
+    // A server has nothing to say while a large message is still on its way over a slow line. What it sends meanwhile
+    // restarts nothing: a reply counts only once it is whole.
     connect(&socket, &QSslSocket::encryptedBytesWritten, &silence, qOverload<>(&QTimer::start));
-    connect(&socket, &QSslSocket::readyRead, &silence, qOverload<>(&QTimer::start));
+    // A line that outgrows this stops the socket reading, instead of growing in memory.
+    socket.setReadBufferSize(maxReply);
 }
 
 smtp::~smtp()
@@ -84,11 +86,19 @@ void smtp::connected()
 void smtp::readyRead()
 {
     while (state != Closed && socket.canReadLine()) {
-        const QByteArray line = socket.readLine();
+        const QByteArray line = socket.readLine(maxReplyLine + 1);
+        if (!line.endsWith('\n'))
+            return fail("A line of the server's reply is too long");
         reply += line;
-        if (line.mid(3, 1) != "-")
+        if (reply.size() > maxReply)
+            return fail("The server's reply is too long");
+        if (line.mid(3, 1) != "-") {
+            silence.start();
             answer(line.left(3), QString::fromUtf8(std::exchange(reply, {})));
+        }
     }
+    if (state != Closed && socket.bytesAvailable() > maxReplyLine)
+        fail("A line of the server's reply is too long");
 }
 
 smtp::Step smtp::currentStep() const

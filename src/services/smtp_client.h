@@ -13,8 +13,12 @@ public:
     static constexpr char sent[] = "Message sent";
     static constexpr char failed[] = "Failed to send message";
     static constexpr int defaultTimeout = 30000;
+    /// In bytes, with the line end. Longer than the standard allows, yet far from a burden.
+    static constexpr int maxReplyLine = 1000;
+    static constexpr int maxReply = 64 * 1024;
 
-    /// `timeout` is in milliseconds, and bounds the wait for the connection as well as each silence of the server.
+    /// `timeout` is in milliseconds. It bounds the wait for the connection, and the wait for each whole reply once
+    /// the last command has gone out.
     smtp(QString user, QString password, QString host, int port, int timeout);
     ~smtp() override;
 

@@ -6,24 +6,43 @@
 #include "widgets/message_boxes.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QTextFrame>
 
 #include <algorithm>
 
 namespace {
 
-/// The notes come from the network, so their markup may format them but not load anything.
-class SealedDocument : public QTextDocument
+/// The notes come from the network, so their markup may format them but not load anything. Until it is shown, such a
+/// document is not laid out.
+class QuietDocument : public QTextDocument
 {
 public:
-    explicit SealedDocument(QObject *parent) : QTextDocument(parent)
-    {
-        // Qt's image handler opens the file itself when the document has nothing for it.
-        documentLayout()->unregisterHandler(QTextFormat::ImageObject);
-    }
+    using QTextDocument::QTextDocument;
 
 protected:
     QVariant loadResource(int /*type*/, const QUrl & /*name*/) override { return {}; }
 };
+
+class SealedDocument : public QuietDocument
+{
+public:
+    explicit SealedDocument(QObject *parent) : QuietDocument(parent)
+    {
+        // Qt's image handler opens the file itself when the document has nothing for it.
+        documentLayout()->unregisterHandler(QTextFormat::ImageObject);
+    }
+};
+
+/// Laying out a table takes twice as long for each table around it: twenty of them took a dozen seconds.
+constexpr int maxTableNesting = 3;
+
+int nesting(const QTextFrame &frame)
+{
+    int deepest = 0;
+    for (const QTextFrame *inner : frame.childFrames())
+        deepest = std::max(deepest, 1 + nesting(*inner));
+    return deepest;
+}
 
 // Not with QTextEdit::append, which lets the formats of one note run on into the others.
 void writeNotes(QTextDocument &document, const QStringList &notes)
@@ -34,10 +53,16 @@ void writeNotes(QTextDocument &document, const QStringList &notes)
         const QString &note = notes[position];
         if (position > 0)
             cursor.insertBlock(QTextBlockFormat(), QTextCharFormat());
-        if (Qt::mightBeRichText(note))
+        if (!Qt::mightBeRichText(note)) {
+            cursor.insertText(note);
+            continue;
+        }
+        QuietDocument parsed;
+        parsed.setHtml(note);
+        if (nesting(*parsed.rootFrame()) <= maxTableNesting)
             cursor.insertHtml(note);
         else
-            cursor.insertText(note);
+            cursor.insertText(parsed.toPlainText());
     }
 }
 
@@ -73,7 +98,7 @@ QString UpdateDialog::versionAt(int index) const
 void UpdateDialog::on_cboVersion_currentIndexChanged(int index)
 {
     ui->btnUpdate->setEnabled(index >= 0);
-    writeNotes(*ui->txtNotes->document(), releaseNotes(*appState, versions, versionAt(index)));
+    writeNotes(*ui->txtNotes->document(), notesToShow(releaseNotes(*appState, versions, versionAt(index))));
     ui->txtNotes->moveCursor(QTextCursor::Start);
 }
 

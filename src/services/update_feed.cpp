@@ -1,6 +1,7 @@
 #include "services/update_feed.h"
 
 #include "core/app_state.h"
+#include "core/bounded_reply.h"
 
 #include <QNetworkReply>
 #include <QTimer>
@@ -22,7 +23,17 @@ void UpdateThread::run()
     if (host.isEmpty())
         QTimer::singleShot(0, this, [this] { report(Error{"No web host is set"}); });
     else
-        network.get(QNetworkRequest(QUrl("http://" + downloadAddress(host, "Update.xml"))));
+        request(QUrl("http://" + downloadAddress(host, "Update.xml")));
+}
+
+void UpdateThread::request(const QUrl &feed)
+{
+    QNetworkReply *reply = network.get(QNetworkRequest(feed));
+    limitBody(*reply, feedLimit);
+    QTimer::singleShot(feedTimeout, reply, [reply] {
+        qDebug("The update feed has not arrived in time");
+        reply->abort();
+    });
 }
 
 Result<QList<UpdateVersion>> UpdateThread::parseUpdateXml(const QByteArray &xml)
@@ -50,6 +61,8 @@ Result<QList<UpdateVersion>> UpdateThread::parseUpdateXml(const QByteArray &xml)
 
 void UpdateThread::UpdateXmlReplyFinished(QNetworkReply *replay)
 {
+    if (exceededLimit(*replay))
+        return report(Error{QString("The feed is longer than %1 bytes").arg(feedLimit)});
     if (replay->error() != QNetworkReply::NoError)
         return report(Error{replay->errorString()});
     // A redirection is no error to Qt, and its page may well be XML.

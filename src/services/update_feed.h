@@ -22,6 +22,11 @@ class UpdateThread : public QObject
     Q_OBJECT
 
 public:
+    /// The feed comes over plain HTTP, so whoever answers for the maker's host chooses what it holds. A true one is
+    /// a few kilobytes; a longer one, or one that takes longer (in milliseconds), is taken for a failed check.
+    static constexpr qint64 feedLimit = 256 * qint64(1024);
+    static constexpr int feedTimeout = 30000;
+
     explicit UpdateThread(QObject *parent = nullptr);
 
     /// Sends the request and returns at once.
@@ -39,6 +44,7 @@ private slots:
     void UpdateXmlReplyFinished(QNetworkReply *replay);
 
 private:
+    void request(const QUrl &feed);
     void report(const Result<QList<UpdateVersion>> &feed);
 
     QNetworkAccessManager network;

@@ -96,6 +96,31 @@ private slots:
         }
     }
 
+    void aFeedIsReadOnlyUpToItsBound()
+    {
+        const Booth booth;
+        HttpServer server;
+        booth.set(setting::webHost, server.host());
+        const QByteArray feed = feedOf({"9.0.0"});
+        const QByteArray longest = feed + QByteArray(UpdateThread::feedLimit - feed.size(), ' ');
+        const QStringList expected = {"", notChecked};
+
+        server.serve(feedPath, longest);
+        QCOMPARE(outcomesOfBothChecks(), QStringList({offered, offered}));
+        server.serve(feedPath, longest + ' ');
+        QCOMPARE(outcomesOfBothChecks(), expected);
+
+        // Without a length, and without an end.
+        server.handle(feedPath, [](QTcpSocket &socket) {
+            socket.write("HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n<Apps><App version='9.0.0'><Text>");
+            connect(&socket, &QTcpSocket::bytesWritten, &socket, [&socket] {
+                if (socket.bytesToWrite() == 0)
+                    socket.write(QByteArray(64 * 1024, 'a'));
+            });
+        });
+        QCOMPARE(outcomesOfBothChecks(), expected);
+    }
+
     void theAutomaticCheckRunsOnceAndOnlyOnAnOpenDay()
     {
         const Booth booth;

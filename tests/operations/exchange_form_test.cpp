@@ -1,4 +1,5 @@
 #include "core/clock.h"
+#include "operations/customers.h"
 #include "operations/exchange_form.h"
 #include "support/booth.h"
 #include "support/dialogs.h"
@@ -276,6 +277,15 @@ private slots:
         service.serve(path + "3", "{\"Name\":\"\"}");
         QTcpSocket *slow = nullptr;
         service.handle(path + "4", [&](QTcpSocket &socket) { slow = &socket; });
+        const QByteArray name = "{\"Name\":\"ანა\"}";
+        const QByteArray longest = name + QByteArray(nameAnswerLimit - name.size(), ' ');
+        service.serve(path + "6", longest);
+        service.serve(path + "7", longest + ' ');
+        // Without a length, and far beyond the bound.
+        service.handle(path + "8", [](QTcpSocket &socket) {
+            socket.write("HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n" + QByteArray("\"გია\"\n").repeated(500000));
+            socket.disconnectFromHost();
+        });
 
         lookUp("1");
         QTRY_COMPARE(user.text("FamilyName"), "თამარ გელაშვილი");
@@ -283,6 +293,14 @@ private slots:
         QCOMPARE(desk.dialogs.waitForBoxes(), failure);
         lookUp("3");
         QCOMPARE(desk.dialogs.waitForBoxes(), QStringList("Tarvex: მომხმარებელი არ მოიძებნა."));
+
+        lookUp("6");
+        QTRY_COMPARE(user.text("FamilyName"), "ანა");
+        for (const char *tooLong : {"7", "8"}) {
+            lookUp(tooLong);
+            QCOMPARE(desk.dialogs.waitForBoxes(), failure);
+            QCOMPARE(user.text("FamilyName"), "ანა");
+        }
 
         lookUp("4");
         QTRY_VERIFY(slow);

@@ -111,6 +111,8 @@ private slots:
             {"nothing", ""},
             {"\"a\":\"\"", ""},
             {QByteArray("\"a\"\0\"b\"", 7), "a"},
+            {"{\"Name\":\"ანა\r\nბერიძე\"}", "ანა ბერიძე"},
+            {"\"\tანა\x01 \u2028\u202eბერიძე\n\"", "ანა ბერიძე"},
         };
         for (const auto &[body, name] : cases)
             QCOMPARE(nameInAnswer(body), name);

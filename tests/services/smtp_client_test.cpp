@@ -100,8 +100,13 @@ class SmtpClientTest : public QObject
 {
     Q_OBJECT
 
-    const QByteArrayList upToTheMessage = {"220 hi\r\n", "250 a\r\n", "250 b\r\n", "334 u\r\n", "334 p\r\n",
-                                           "235 in\r\n", "250 f\r\n", "250 t\r\n", "354 go\r\n"};
+    const QByteArrayList upToTheMessage = QByteArrayList{"220 hi\r\n"} + upToTheMessageAfterTheGreeting();
+
+    static QByteArrayList upToTheMessageAfterTheGreeting()
+    {
+        return {"250 a\r\n",  "250 b\r\n", "334 u\r\n", "334 p\r\n",
+                "235 in\r\n", "250 f\r\n", "250 t\r\n", "354 go\r\n"};
+    }
 
 private slots:
     void theDialogueIsExactHoweverTheRepliesAreCut()
@@ -238,6 +243,41 @@ private slots:
             Send send{port};
             send.timeout = 500;
             QCOMPARE(send.statuses(), failed);
+        }
+    }
+
+    void aReplyMustBeCompleteWithinTheTimeOutAndBounded()
+    {
+        const Certificate certificate;
+        QByteArrayList drip = {"220 "};
+        for (int piece = 0; piece < 80; ++piece)
+            drip << "x";
+        drip << "\r\n";
+        const auto greeting = [](const QByteArray &greeting) {
+            return QByteArrayList{greeting} + upToTheMessageAfterTheGreeting()
+                   + QByteArrayList{"250 queued\r\n", "221 bye\r\n!"};
+        };
+        const struct
+        {
+            const char *name;
+            QByteArrayList replies;
+            int timeout;
+            QStringList outcome;
+        } cases[] = {
+            {"a byte every 30 ms", greeting(drip.join('|')), 500, failed},
+            {"a line of 1000 bytes", greeting("220 " + QByteArray(994, 'x') + "\r\n"), smtp::defaultTimeout, sent},
+            {"a longer line", greeting("220 " + QByteArray(995, 'x') + "\r\n"), smtp::defaultTimeout, failed},
+            {"a line that never ends", {"220 " + QByteArray(70000, 'x')}, smtp::defaultTimeout, failed},
+            {"a reply that never ends", greeting(QByteArray("220-x\r\n").repeated(20000) + "220 hi\r\n"),
+             smtp::defaultTimeout, failed},
+        };
+        for (const auto &[name, replies, timeout, outcome] : cases) {
+            const ScriptedServer server(certificate, replies);
+            Send send{server.serverPort()};
+            send.timeout = timeout;
+            QVERIFY2(send.statuses() == outcome, name);
+            // Given up before the greeting was over, not at a later silence.
+            QVERIFY2(server.heard.startsWith("EHLO") == (outcome == sent), name);
         }
     }
 

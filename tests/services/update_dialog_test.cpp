@@ -1,4 +1,5 @@
 #include "services/update_dialog.h"
+#include "services/update_offer.h"
 #include "support/booth.h"
 #include "support/dialogs.h"
 #include "support/files.h"
@@ -6,6 +7,7 @@
 #include "support/user.h"
 
 #include <QTextEdit>
+#include <QTextFrame>
 
 class UpdateDialogTest : public QObject
 {
@@ -102,6 +104,59 @@ private slots:
                 QVERIFY2(!showsRed(pictureOfNotes(notes.arg(folder))), qPrintable(notes.arg(folder)));
         }
         QCOMPARE(pictureOfNotes("<p>x<img src=':/res/1.png'></p>"), pictureOfNotes("<p>x<img src=':/none'></p>"));
+    }
+
+    void theNotesAreBoundedWhereTheyAreCut_data()
+    {
+        QTest::addColumn<QStringList>("notes");
+        QTest::addColumn<QStringList>("shown");
+        const QString letters(notesLayoutLimit, 'a');
+        const QString cut = QString::fromUtf8(cutMark);
+        const QString bold = "<b>" + QString(notesLayoutLimit / markupWeight - 3, 'b');
+        const auto row = [](const char *name, const QStringList &notes, const QStringList &shown) {
+            QTest::newRow(name) << notes << shown;
+        };
+        row("all that fits", {letters.left(5), letters.left(notesLayoutLimit - 5), ""},
+            {letters.left(5), letters.left(notesLayoutLimit - 5), ""});
+        row("a letter more", {letters.left(5), letters, "ბ"},
+            {letters.left(5), letters.left(notesLayoutLimit - 5) + cut});
+        row("nothing left", {letters, "ბ"}, {letters, cut});
+        row("markup counts five times", {bold, "ბ"}, {bold, cut});
+        const QString plain(notesLayoutLimit / markupWeight - 2, 'x');
+        row("no tag is split", {plain + "<b>y</b>"}, {plain + cut});
+        row("no character is split", {letters.left(notesLayoutLimit - 1) + "😀"},
+            {letters.left(notesLayoutLimit - 1) + cut});
+        QStringList many;
+        for (int note = 0; note <= shownNotesLimit; ++note)
+            many << QString::number(note);
+        row("notes enough", many.mid(0, shownNotesLimit), many.mid(0, shownNotesLimit));
+        row("a note more", many, many.mid(0, shownNotesLimit) << cut);
+    }
+
+    void theNotesAreBoundedWhereTheyAreCut()
+    {
+        QFETCH(QStringList, notes);
+        QTEST(notesToShow(notes), "shown");
+    }
+
+    void theDialogLaysOutTheBoundedNotesAndNoDeepTables()
+    {
+        const Booth booth;
+        booth.set(setting::version, "1.0.0");
+        UpdateDialog longRun({{"", "9.0", QString(400000, 'a'), true}, {"", "1.0.0", "ძველი", true}});
+        QCOMPARE(User(longRun).text("txtNotes"), QString(notesLayoutLimit, 'a') + QString::fromUtf8(cutMark));
+
+        // Each table inside another doubles the time of the layout; these would take hours.
+        const QString tables = "<table><tr><td>%1</td></tr></table>";
+        QString deep = "ღრმა";
+        for (int depth = 0; depth < 40; ++depth)
+            deep = tables.arg(deep);
+        UpdateDialog deepTables(
+            {{"", "9.0", tables.arg(tables.arg(tables.arg("ზედაპირი"))), true}, {"", "8.0", deep, true}});
+        const User user(deepTables);
+        const auto *notes = user.find<QTextEdit>("txtNotes")->document();
+        QCOMPARE(notes->toPlainText().simplified(), "ზედაპირი ღრმა");
+        QCOMPARE(notes->rootFrame()->childFrames().size(), 1);
     }
 
     void skipStoresTheNewestVersionForTheNextStartOrSaysWhyNot()
