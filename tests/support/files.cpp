@@ -6,6 +6,15 @@
 #include <QScopeGuard>
 
 #ifdef Q_OS_WIN
+#include <QHostAddress>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
+#include <QTcpSocket>
+#endif
+
+#ifdef Q_OS_WIN
 #include <windows.h>
 
 #include <aclapi.h>
@@ -37,15 +46,6 @@ void writeRecordingProgram(const QString &path)
 }
 
 #ifdef Q_OS_WIN
-QString hostProgram(const QString &name)
-{
-    for (const QString folder : {"Z:/usr/bin/", "Z:/bin/"}) {
-        if (QFileInfo::exists(folder + name))
-            return folder + name;
-    }
-    return name;
-}
-
 // Wine tells where its drives lie.
 QString hostPath(const QString &path)
 {
@@ -54,25 +54,94 @@ QString hostPath(const QString &path)
         reinterpret_cast<void *>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
     if (!unixName)
         qFatal("This Windows test runs only under Wine");
-    char *name = unixName(
-        reinterpret_cast<const wchar_t *>(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()).utf16()));
+    const QString native = QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
+    char *name = unixName(reinterpret_cast<const wchar_t *>(native.utf16()));
     if (!name)
         qFatal("Wine has no Unix name for %s", qUtf8Printable(path));
     const QString result = QString::fromUtf8(name);
     HeapFree(GetProcessHeap(), 0, name);
     return result;
 }
-#else
-QString hostProgram(const QString &name)
+
+namespace {
+
+QJsonArray hostCommand(const QString &program, const QStringList &arguments)
 {
-    return name;
+    static const QRegularExpression windowsPath("^[A-Za-z]:[/\\\\]");
+    QJsonArray command;
+    for (const QString &part : QStringList(program) + arguments)
+        command << (part.contains(windowsPath) ? hostPath(part) : part);
+    return command;
 }
 
+std::unique_ptr<QTcpSocket> bridgeConnection(const QJsonObject &request)
+{
+    auto socket = std::make_unique<QTcpSocket>();
+    socket->connectToHost(QHostAddress::LocalHost, quint16(qEnvironmentVariableIntValue("TARVEX_HOST_BRIDGE")));
+    if (!socket->waitForConnected())
+        qFatal("No bridge to this machine's programs: %s", qUtf8Printable(socket->errorString()));
+    socket->write(QJsonDocument(request).toJson(QJsonDocument::Compact) + '\n');
+    return socket;
+}
+
+ProgramRun runOnHost(const QString &program, const QStringList &arguments, const QByteArray &input)
+{
+    const auto socket =
+        bridgeConnection({{"run", hostCommand(program, arguments)}, {"input", QString::fromLatin1(input.toBase64())}});
+    QEventLoop loop;
+    QObject::connect(socket.get(), &QTcpSocket::disconnected, &loop, &QEventLoop::quit);
+    if (socket->state() == QAbstractSocket::ConnectedState)
+        loop.exec();
+    const QJsonObject answer = QJsonDocument::fromJson(socket->readAll()).object();
+    if (answer.isEmpty())
+        qFatal("Cannot run %s", qUtf8Printable(program));
+    return {answer["exit"].toInt(), QByteArray::fromBase64(answer["output"].toString().toLatin1()),
+            QByteArray::fromBase64(answer["errors"].toString().toLatin1())};
+}
+
+} // namespace
+
+HostProcess::HostProcess(const QString &program, const QStringList &arguments)
+    : m_channel(bridgeConnection({{"start", hostCommand(program, arguments)}}))
+{
+}
+
+HostProcess::~HostProcess()
+{
+    auto &socket = static_cast<QTcpSocket &>(*m_channel);
+    socket.disconnectFromHost();
+    if (socket.state() != QAbstractSocket::UnconnectedState)
+        socket.waitForDisconnected();
+}
+#else
 QString hostPath(const QString &path)
 {
     return path;
 }
+
+HostProcess::HostProcess(const QString &program, const QStringList &arguments) : m_channel(std::make_unique<QProcess>())
+{
+    auto &process = static_cast<QProcess &>(*m_channel);
+    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process.start(program, arguments);
+}
+
+HostProcess::~HostProcess()
+{
+    auto &process = static_cast<QProcess &>(*m_channel);
+    process.closeWriteChannel();
+    process.waitForFinished();
+}
 #endif
+
+QByteArray HostProcess::readLine()
+{
+    while (!m_channel->canReadLine()) {
+        if (!m_channel->waitForReadyRead(30000))
+            return {};
+    }
+    return m_channel->readLine();
+}
 
 #ifdef Q_OS_WIN
 // Only the user and the system itself are let in, as root is on Linux.
@@ -128,10 +197,14 @@ QStringList namesIn(const QString &folder)
 
 ProgramRun runProgram(const QString &program, const QStringList &arguments, const QByteArray &input)
 {
+#ifdef Q_OS_WIN
+    if (!program.endsWith(".exe", Qt::CaseInsensitive))
+        return runOnHost(program, arguments, input);
+#endif
     QProcess process;
     QEventLoop loop;
     QObject::connect(&process, qOverload<int, QProcess::ExitStatus>(&QProcess::finished), &loop, &QEventLoop::quit);
-    process.start(program.contains('/') ? program : hostProgram(program), arguments);
+    process.start(program, arguments);
     if (!process.waitForStarted())
         qFatal("Cannot start %s", qUtf8Printable(program));
     process.write(input);

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QIODevice>
 #include <QStringList>
+
+#include <memory>
 
 /// Empty for a file that is not there.
 QByteArray readFile(const QString &path);
@@ -13,11 +16,7 @@ void writeFile(const QString &path, const QByteArray &content);
 /// environment's STAND_IN_FOLDER names, if any.
 void writeRecordingProgram(const QString &path);
 
-/// A program of this machine's own by its name, such as "pdfinfo". A Windows test runs under Wine, and finds it by its
-/// path on the drive that Wine gives this machine's files.
-QString hostProgram(const QString &name);
-
-/// A path as this machine's own programs see it: a Windows test's paths are turned into those of this machine.
+/// A path as this machine's own programs see it: a Windows test under Wine has paths of its own.
 QString hostPath(const QString &path);
 
 /// Whether nobody but the current user may open the file: by its mode on Linux, by its access list on Windows.
@@ -33,6 +32,21 @@ struct ProgramRun
     QByteArray errors;
 };
 
-/// Runs a program to its end. The event loop keeps turning, so the test's own servers can answer it. A program given by
-/// its name alone is one of this machine's own.
+/// Runs a program to its end. The event loop keeps turning, so the test's own servers can answer it. A Windows test
+/// runs this machine's own programs, all but those with ".exe", through the bridge that it was started with, and
+/// gives them the paths of this machine in place of its own.
 ProgramRun runProgram(const QString &program, const QStringList &arguments, const QByteArray &input = {});
+
+/// One of this machine's own programs, running beside the test until this ends, which closes its standard input.
+class HostProcess
+{
+public:
+    HostProcess(const QString &program, const QStringList &arguments);
+    ~HostProcess();
+
+    /// The next line of its standard output, waited for; empty if it ends first.
+    QByteArray readLine();
+
+private:
+    std::unique_ptr<QIODevice> m_channel;
+};

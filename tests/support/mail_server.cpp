@@ -38,20 +38,12 @@ Certificate::Certificate()
 }
 
 MailServer::MailServer()
+    : m_process(PYTHON_PROGRAM, {SUPPORT_FOLDER "/mail_server.py", certificate.path(), certificate.keyPath(), account,
+                                 password, inboxPath()})
 {
-    m_process.start(PYTHON_PROGRAM, {SUPPORT_FOLDER "/mail_server.py", certificate.path(), certificate.keyPath(),
-                                     account, password, inboxPath()});
-    while (!m_process.canReadLine()) {
-        if (!m_process.waitForReadyRead())
-            qFatal("The mail server does not start: %s", m_process.readAllStandardError().constData());
-    }
     m_port = m_process.readLine().trimmed().toInt();
-}
-
-MailServer::~MailServer()
-{
-    m_process.closeWriteChannel();
-    m_process.waitForFinished();
+    if (m_port == 0)
+        qFatal("The mail server does not start");
 }
 
 QVector<ReceivedMail> MailServer::received() const

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QProcess>
+#include "support/files.h"
+
 #include <QSslConfiguration>
 #include <QTemporaryDir>
 
@@ -41,7 +42,6 @@ public:
     static constexpr char password[] = "ფოსტის-გასაღები-9";
 
     MailServer();
-    ~MailServer();
 
     int port() const { return m_port; }
 
@@ -54,6 +54,6 @@ private:
     QString inboxPath() const { return m_folder.filePath("inbox"); }
 
     QTemporaryDir m_folder;
-    QProcess m_process;
+    HostProcess m_process;
     int m_port = 0;
 };
