@@ -46,7 +46,7 @@ void writeRecordingProgram(const QString &path)
 }
 
 #ifdef Q_OS_WIN
-// Wine tells where its drives lie.
+// Wine tells where its drives lie, for a folder that is there.
 QString hostPath(const QString &path)
 {
     using UnixName = char *(__cdecl *)(const wchar_t *);
@@ -54,13 +54,17 @@ QString hostPath(const QString &path)
         reinterpret_cast<void *>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
     if (!unixName)
         qFatal("This Windows test runs only under Wine");
-    const QString native = QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
+    QString existing = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    while (!QFileInfo::exists(existing) && !QFileInfo(existing).isRoot())
+        existing = QFileInfo(existing).path();
+    const QString native = QDir::toNativeSeparators(existing);
     char *name = unixName(reinterpret_cast<const wchar_t *>(native.utf16()));
     if (!name)
         qFatal("Wine has no Unix name for %s", qUtf8Printable(path));
-    const QString result = QString::fromUtf8(name);
+    const QString folder = QString::fromUtf8(name);
     HeapFree(GetProcessHeap(), 0, name);
-    return result;
+    const QString rest = QDir(existing).relativeFilePath(QDir::cleanPath(QFileInfo(path).absoluteFilePath()));
+    return rest == "." ? folder : QDir(folder).filePath(rest);
 }
 
 namespace {

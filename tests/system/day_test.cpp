@@ -1,3 +1,4 @@
+#include "platform/platform.h"
 #include "support/installed.h"
 #include "support/mail_server.h"
 #include "support/maker.h"
@@ -19,8 +20,19 @@ class DayTest : public QObject
 
     void setUp(const QStringList &arguments, const QString &answers)
     {
-        const ProgramRun run = runProgram(folder + "/TarvexSetup", arguments, answers.toUtf8() + '\n');
+        const ProgramRun run =
+            runProgram(platform::programPath(folder, "TarvexSetup"), arguments, answers.toUtf8() + '\n');
         QVERIFY2(run.exitCode == 0, run.errors);
+    }
+
+    // A Windows booth receives the installation as an archive, and unpacks it where it likes.
+    static void install(const QString &folder)
+    {
+#ifdef Q_OS_WIN
+        QCOMPARE(runProgram(PYTHON_PROGRAM, {"-m", "zipfile", "-e", WINDOWS_ZIP, folder}).exitCode, 0);
+#else
+        installPrograms(folder);
+#endif
     }
 
     void logIn()
@@ -71,7 +83,7 @@ private slots:
     {
         // In this zone it is about noon, so the day cannot end under the test.
         qputenv("TZ", "NOON" + QByteArray::number(QDateTime::currentDateTimeUtc().time().hour() - 12));
-        installPrograms(folder);
+        install(folder);
         setUp({"init", folder}, "ოქროს ლარი\nთბილისი\n0412\n04.02.2021\nნინო\nდილა\nხარჯი");
         setUp({"set", folder, "RegulatorMailbox"}, "reports@regulator.example");
         setUp({"set", folder, "WebHost"}, maker.host());
@@ -84,7 +96,10 @@ private slots:
             QSKIP("An earlier step has failed");
     }
 
-    void cleanup() { goingWell = goingWell && !QTest::currentTestFailed(); }
+    void cleanup()
+    {
+        goingWell = goingWell && !QTest::currentTestFailed();
+    }
 
     void loginAndRates()
     {
@@ -186,8 +201,9 @@ private slots:
     void update()
     {
         const QString release = QDir::homePath() + "/release";
-        installPrograms(release);
-        QVERIFY(QFile::remove(release + "/Tarvex") && QFile::copy(NEXT_PROGRAM, release + "/Tarvex"));
+        install(release);
+        const QString tarvex = platform::programPath(release, "Tarvex");
+        QVERIFY(QFile::remove(tarvex) && QFile::copy(NEXT_PROGRAM, tarvex));
         maker.release(NEXT_VERSION, release);
 
         cashier.trigger("actionUpdate");

@@ -1,5 +1,7 @@
 #include "system/remote_cashier.h"
 
+#include "platform/platform.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLocalSocket>
@@ -28,7 +30,7 @@ RemoteCashier::RemoteCashier(const QString &certificate)
 void RemoteCashier::start(const QString &folder)
 {
     m_process.setWorkingDirectory(folder);
-    m_process.start(folder + "/Tarvex", QStringList());
+    m_process.start(platform::programPath(folder, "Tarvex"), QStringList());
     awaitTarvex();
 }
 
