@@ -33,8 +33,8 @@ struct ProgramRun
 };
 
 /// Runs a program to its end. The event loop keeps turning, so the test's own servers can answer it. A Windows test
-/// runs this machine's own programs, all but those with ".exe", through the bridge that it was started with, and
-/// gives them the paths of this machine in place of its own.
+/// runs this machine's own programs, all but those with ".exe", through the bridge that it was started with, in its
+/// working folder, and gives them the paths of this machine in place of its own.
 ProgramRun runProgram(const QString &program, const QStringList &arguments, const QByteArray &input = {});
 
 /// One of this machine's own programs, running beside the test until this ends, which closes its standard input.

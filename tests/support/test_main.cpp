@@ -7,6 +7,13 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#ifdef Q_OS_WIN
+#include <QFontDatabase>
+#include <QSettings>
+
+#include <windows.h>
+#endif
+
 #include <memory>
 
 #ifdef __SANITIZE_ADDRESS__
@@ -49,6 +56,33 @@ private:
     QByteArray m_name;
 };
 
+#ifdef Q_OS_WIN
+// Qt's offscreen platform on Windows reads the fonts of a single folder, and none of the system's list of installed
+// fonts. The folder is the system's own; the fonts installed elsewhere are added from that list, as the Windows
+// platform would show them.
+QString systemFontFolder()
+{
+    wchar_t folder[MAX_PATH];
+    const UINT length = GetWindowsDirectoryW(folder, MAX_PATH);
+    return QDir::fromNativeSeparators(QString::fromWCharArray(folder, int(length))) + "/Fonts";
+}
+
+void addFontsInstalledElsewhere()
+{
+    const QDir folder(systemFontFolder());
+    for (const char *root : {"HKEY_LOCAL_MACHINE", "HKEY_CURRENT_USER"}) {
+        QSettings list(QString(root) + R"(\SOFTWARE\Microsoft\Windows NT\CurrentVersion\Fonts)",
+                       QSettings::NativeFormat);
+        for (const QString &name : list.childKeys()) {
+            const QFileInfo file(folder.absoluteFilePath(QDir::fromNativeSeparators(list.value(name).toString())));
+            const bool outlines = QStringList({"ttf", "ttc", "otf"}).contains(file.suffix(), Qt::CaseInsensitive);
+            if (outlines && file.absolutePath() != folder.absolutePath())
+                QFontDatabase::addApplicationFont(file.absoluteFilePath());
+        }
+    }
+}
+#endif
+
 } // namespace
 
 int runInTestApplication(int argc, char *argv[], Platform platform, const std::function<int()> &work)
@@ -71,9 +105,16 @@ int runInTestApplication(int argc, char *argv[], Platform platform, const std::f
         qunsetenv("XAUTHORITY");
     } else {
         qputenv("QT_QPA_PLATFORM", "offscreen");
+#ifdef Q_OS_WIN
+        qputenv("QT_QPA_FONTDIR", systemFontFolder().toLocal8Bit());
+#endif
     }
 
     const QApplication application(argc, argv);
+#ifdef Q_OS_WIN
+    if (platform == Platform::Offscreen)
+        addFontsInstalledElsewhere();
+#endif
 #ifdef __SANITIZE_ADDRESS__
     // Qt's offscreen platform never frees its screen.
     __lsan_ignore_object(QApplication::primaryScreen());
