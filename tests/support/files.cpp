@@ -86,8 +86,10 @@ std::unique_ptr<QTcpSocket> bridgeConnection(const QJsonObject &request)
 
 ProgramRun runOnHost(const QString &program, const QStringList &arguments, const QByteArray &input)
 {
-    const auto socket =
-        bridgeConnection({{"run", hostCommand(program, arguments)}, {"input", QString::fromLatin1(input.toBase64())}});
+    // In the test's working folder, as a program that it starts itself.
+    const auto socket = bridgeConnection({{"run", hostCommand(program, arguments)},
+                                          {"input", QString::fromLatin1(input.toBase64())},
+                                          {"folder", hostPath(QDir::currentPath())}});
     QEventLoop loop;
     QObject::connect(socket.get(), &QTcpSocket::disconnected, &loop, &QEventLoop::quit);
     if (socket->state() == QAbstractSocket::ConnectedState)
