@@ -54,7 +54,8 @@ async def main():
     open(heard_path, "wb").close()
     tls = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
     tls.load_cert_chain(certificate, key)
-    server = await asyncio.get_running_loop().create_server(Session, "127.0.0.1", 0, ssl=tls)
+    # A hang-up closes the connection at once: the client is not asked to answer the end of the encryption first.
+    server = await asyncio.get_running_loop().create_server(Session, "127.0.0.1", 0, ssl=tls, ssl_shutdown_timeout=0.1)
     print(server.sockets[0].getsockname()[1], flush=True)
     await asyncio.to_thread(sys.stdin.read)
 
