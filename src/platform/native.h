@@ -25,5 +25,8 @@ void setInputEcho(bool on);
 std::optional<std::string> readInputLine();
 /// Standard error as the terminal shows it.
 void writeError(const std::string &text);
+/// Whether the program has a standard error now, which Qt does not use unless it is told: false on Linux, where it
+/// always writes there, and on Windows when it was given none and its starter has no console.
+bool attachStartingTerminal();
 
 } // namespace platform::native

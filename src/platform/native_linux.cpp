@@ -141,4 +141,9 @@ void writeError(const std::string &text)
     std::cerr << text << std::flush;
 }
 
+bool attachStartingTerminal()
+{
+    return false;
+}
+
 } // namespace platform::native

@@ -55,6 +55,30 @@ std::optional<std::string> throughDpapi(Crypt crypt, std::string data)
     return result;
 }
 
+// Where this program's log goes, once it has asked for it; what it starts writes there too.
+HANDLE logHandle = nullptr;
+
+// Started directly, the program inherits the log. Windows refuses this way to a program whose manifest asks for
+// administrator rights, unless this one has them already. No file name holds a quote.
+bool startWithLog(const std::wstring &file, const std::wstring &line)
+{
+    std::wstring command = L"\"" + file + L"\"";
+    if (!line.empty())
+        command += L" " + line;
+    STARTUPINFOW startup = {};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdOutput = logHandle;
+    startup.hStdError = logHandle;
+    PROCESS_INFORMATION started = {};
+    if (!CreateProcessW(file.c_str(), command.data(), nullptr, nullptr, TRUE, CREATE_UNICODE_ENVIRONMENT, nullptr,
+                        nullptr, &startup, &started))
+        return false;
+    CloseHandle(started.hThread);
+    CloseHandle(started.hProcess);
+    return true;
+}
+
 } // namespace
 
 std::string programSuffix()
@@ -62,7 +86,8 @@ std::string programSuffix()
     return ".exe";
 }
 
-// The shell, unlike CreateProcess, can start a program whose manifest asks for administrator rights.
+// The shell, unlike CreateProcess, can start a program whose manifest asks for administrator rights, but it hands
+// on no log: it is the way when this program has no log or lacks those rights.
 bool startDetached(const std::string &program, const std::vector<std::string> &arguments)
 {
     std::wstring file = wide(program);
@@ -70,6 +95,8 @@ bool startDetached(const std::string &program, const std::vector<std::string> &a
     std::wstring line;
     for (const std::string &argument : arguments)
         line += (line.empty() ? L"" : L" ") + wide(quoted(argument));
+    if (logHandle && startWithLog(file, line))
+        return true;
 
     const HINSTANCE result =
         ShellExecuteW(nullptr, nullptr, file.c_str(), line.empty() ? nullptr : line.c_str(), nullptr, SW_SHOWNORMAL);
@@ -162,18 +189,36 @@ std::optional<std::string> readInputLine()
     }
 }
 
+// A program with a window writes into the handle itself: the C library's stderr knows nothing of a handle set later.
 void writeError(const std::string &text)
 {
     const HANDLE error = GetStdHandle(STD_ERROR_HANDLE);
     DWORD mode = 0;
+    DWORD written = 0;
     if (!GetConsoleMode(error, &mode)) {
-        std::fwrite(text.data(), 1, text.size(), stderr);
-        std::fflush(stderr);
+        WriteFile(error, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
         return;
     }
     const std::wstring shown = wide(text);
-    DWORD written = 0;
     WriteConsoleW(error, shown.data(), static_cast<DWORD>(shown.size()), &written, nullptr);
+}
+
+bool attachStartingTerminal()
+{
+    HANDLE error = GetStdHandle(STD_ERROR_HANDLE);
+    if (error == nullptr || error == INVALID_HANDLE_VALUE || GetFileType(error) == FILE_TYPE_UNKNOWN) {
+        if (!AttachConsole(ATTACH_PARENT_PROCESS))
+            return false;
+        SECURITY_ATTRIBUTES inherited = {sizeof inherited, nullptr, TRUE};
+        error = CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherited,
+                            OPEN_EXISTING, 0, nullptr);
+        if (error == INVALID_HANDLE_VALUE || !SetStdHandle(STD_ERROR_HANDLE, error))
+            return false;
+    }
+    if (!SetHandleInformation(error, HANDLE_FLAG_INHERIT, HANDLE_FLAG_INHERIT))
+        return false;
+    logHandle = error;
+    return true;
 }
 
 } // namespace platform::native

@@ -86,4 +86,13 @@ void writeError(const QString &text)
     native::writeError(text.toStdString());
 }
 
+void logToStartingTerminal()
+{
+    if (!native::attachStartingTerminal())
+        return;
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &context, const QString &message) {
+        native::writeError((qFormatLogMessage(type, context, message) + '\n').toStdString());
+    });
+}
+
 } // namespace platform

@@ -37,4 +37,9 @@ void setInputEcho(bool on);
 std::optional<QString> readInputLine();
 void writeError(const QString &text);
 
+/// Sends the log (qDebug and its kin) to standard error, as the terminal that the program was started from shows it.
+/// On Windows a program with a window has that only when it asks: its standard error if one was handed to it, or
+/// else the console of the program that started it.
+void logToStartingTerminal();
+
 } // namespace platform

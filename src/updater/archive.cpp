@@ -56,6 +56,13 @@ QString extractCurrentFile(QuaZip &zip, const QString &path, QFile::Permissions 
     return {};
 }
 
+// zip marks no name as UTF-8, and Windows would read it in its own code page. The maker writes names in UTF-8.
+bool openArchive(QuaZip &zip)
+{
+    zip.setFileNameCodec("UTF-8");
+    return zip.open(QuaZip::mdUnzip);
+}
+
 bool failsToExtract(const QString &what, const QString &reason)
 {
     qDebug().noquote() << "Cannot extract" << what + ':' << reason;
@@ -67,7 +74,7 @@ bool failsToExtract(const QString &what, const QString &reason)
 bool isSafeArchive(const QString &archive)
 {
     QuaZip zip(archive);
-    if (!zip.open(QuaZip::mdUnzip))
+    if (!openArchive(zip))
         return false;
     const QList<QuaZipFileInfo64> entries = zip.getFileInfoList64();
     return !entries.isEmpty() && std::all_of(entries.begin(), entries.end(), staysInside);
@@ -76,7 +83,7 @@ bool isSafeArchive(const QString &archive)
 bool extractPrograms(const QString &archive, const QString &folder)
 {
     QuaZip zip(archive);
-    if (!zip.open(QuaZip::mdUnzip))
+    if (!openArchive(zip))
         return failsToExtract(archive, zipError(zip.getZipError()));
 
     bool hasFiles = false;

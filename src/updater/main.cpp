@@ -1,3 +1,4 @@
+#include "platform/platform.h"
 #include "updater/start_up.h"
 
 #include <QApplication>
@@ -6,6 +7,8 @@ int main(int argc, char *argv[])
 {
     QApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
     const QApplication application(argc, argv);
+    // Why an update failed is told where it was started.
+    platform::logToStartingTerminal();
     prepareUpdater();
     return runUpdater(QApplication::arguments().mid(1));
 }

@@ -13,60 +13,37 @@ const QStringList sent = {"Message sent"};
 const QStringList failed = {"Failed to send message"};
 
 /// Gives one of its replies as the greeting, and the next for each command or message. Then it stays silent.
-/// A "|" in a reply is a pause, and a "!" at its end hangs up.
-class ScriptedServer : public QTcpServer
+/// A "|" in a reply is a pause, and a "!" at its end hangs up. A program of this machine, as the mail server is, so
+/// that the client meets the same server on every platform.
+class ScriptedServer
 {
 public:
-    ScriptedServer(const Certificate &certificate, QByteArrayList replies) : m_replies(std::move(replies))
+    ScriptedServer(const Certificate &certificate, const QByteArrayList &replies)
+        : m_process(PYTHON_PROGRAM, {SUPPORT_FOLDER "/scripted_server.py", certificate.path(), certificate.keyPath(),
+                                     writeReplies(replies), m_folder.filePath("heard")})
     {
-        m_socket.setLocalCertificate(certificate.path());
-        m_socket.setPrivateKey(certificate.keyPath());
-        m_socket.setPeerVerifyMode(QSslSocket::VerifyNone);
-        connect(&m_socket, &QSslSocket::encrypted, this, [this] { replyNext(); });
-        connect(&m_socket, &QSslSocket::readyRead, this, [this] { read(); });
-        listen(QHostAddress::LocalHost);
+        m_port = m_process.readLine().trimmed().toUShort();
+        if (m_port == 0)
+            qFatal("The scripted server does not start");
     }
 
-    QByteArray heard;
-    bool interrupted = false;
-
-protected:
-    void incomingConnection(qintptr descriptor) override
-    {
-        m_socket.setSocketDescriptor(descriptor);
-        m_socket.startServerEncryption();
-    }
+    quint16 serverPort() const { return m_port; }
+    QByteArray heard() const { return readFile(m_folder.filePath("heard")); }
+    bool interrupted() const { return QFile::exists(m_folder.filePath("heard.interrupted")); }
 
 private:
-    void read()
+    QString writeReplies(const QByteArrayList &replies) const
     {
-        heard += m_socket.readAll();
-        interrupted |= !m_pieces.isEmpty();
-        if (!heard.contains("DATA\r\nTo:") || heard.contains("\r\n.\r\n"))
-            replyNext();
+        QByteArray lines;
+        for (const QByteArray &reply : replies)
+            lines += reply.toBase64() + '\n';
+        writeFile(m_folder.filePath("replies"), lines);
+        return m_folder.filePath("replies");
     }
 
-    void replyNext()
-    {
-        if (m_replies.isEmpty())
-            return;
-        m_pieces = m_replies.takeFirst().split('|');
-        writePiece();
-    }
-
-    void writePiece()
-    {
-        const QByteArray piece = m_pieces.takeFirst();
-        m_socket.write(piece.split('!').first());
-        if (piece.endsWith('!'))
-            m_socket.disconnectFromHost();
-        if (!m_pieces.isEmpty())
-            QTimer::singleShot(30, this, [this] { writePiece(); });
-    }
-
-    QByteArrayList m_replies;
-    QByteArrayList m_pieces;
-    QSslSocket m_socket;
+    QTemporaryDir m_folder;
+    HostProcess m_process;
+    quint16 m_port = 0;
 };
 
 struct Send
@@ -134,8 +111,8 @@ private slots:
             "--frontier\nContent-Type: application/octet-stream\n"
             "Content-Disposition: attachment; filename=ფაილი.xlsx;\nContent-Transfer-Encoding: base64\n\n"
             + QByteArray(76, 'A') + "\nAA==\n--frontier--\n\n.\nQUIT\n";
-        QTRY_COMPARE(server.heard, QByteArray(expected).replace('\n', "\r\n"));
-        QVERIFY(!server.interrupted);
+        QTRY_COMPARE(server.heard(), QByteArray(expected).replace('\n', "\r\n"));
+        QVERIFY(!server.interrupted());
     }
 
     void anyBodyArrivesIntact()
@@ -163,7 +140,12 @@ private slots:
     {
         const MailServer server;
         const QTemporaryDir folder;
-        const QStringList names = {"ანგარიში.xlsx", "ორი  სიტყვა.txt", "a;b=c", R"(say "no" \ it)", "it's(1).png"};
+#ifdef Q_OS_WIN // no quote and no backslash in a Windows file name
+        const QString quoting = "say 'no', %22 [it]";
+#else
+        const QString quoting = R"(say "no" \ it)";
+#endif
+        const QStringList names = {"ანგარიში.xlsx", "ორი  სიტყვა.txt", "a;b=c", quoting, "it's(1).png"};
         Send send{server.port()};
         QByteArrayList contents;
         for (const QString &name : names) {
@@ -191,10 +173,12 @@ private slots:
 
         const QTemporaryDir folder;
         Send send{server.serverPort()};
+#ifndef Q_OS_WIN // a Windows file name holds no line break
         send.files = QStringList(folder.filePath("a\nb"));
         writeFile(send.files.first(), "x");
         QCOMPARE(send.statuses(), failed);
         QCOMPARE(dialogs.takeBoxes(), QStringList());
+#endif
 
         for (const QString &path : {folder.filePath("missing"), folder.path(), QString()}) {
             send.files = QStringList(path);
@@ -213,7 +197,7 @@ private slots:
             QCOMPARE(Send{server.serverPort()}.statuses(), failed);
             QCOMPARE(dialogs.takeBoxes(),
                      QStringList("Tarvex SMTP client: Unexpected reply from SMTP server:\n\n554-no\r\n554 never\r\n"));
-            QVERIFY(!server.heard.contains("QUIT"));
+            QVERIFY(!server.heard().contains("QUIT"));
         }
     }
 
@@ -277,7 +261,7 @@ private slots:
             send.timeout = timeout;
             QVERIFY2(send.statuses() == outcome, name);
             // Given up before the greeting was over, not at a later silence.
-            QVERIFY2(server.heard.startsWith("EHLO") == (outcome == sent), name);
+            QVERIFY2(server.heard().startsWith("EHLO") == (outcome == sent), name);
         }
     }
 

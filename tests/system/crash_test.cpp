@@ -10,9 +10,10 @@ class CrashTest : public QObject
 {
     Q_OBJECT
 
-    // Only a whole line counts as a report.
-    static QStringList reportsIn(const QString &output)
+    // Only a whole line counts as a report. On Windows a line ends in "\r\n".
+    static QStringList reportsIn(QString output)
     {
+        output.remove('\r');
         return output.left(output.lastIndexOf('\n')).split('\n').filter("|");
     }
 
@@ -61,15 +62,25 @@ private slots:
         QVERIFY(inTransaction > 0);
     }
 
-    // Each line runs the recorder, $0, with room for $1 KiB.
+    // Each line runs the recorder, $0, with room for $1 KiB. The limits are this machine's, so on Windows the
+    // recorder runs in Wine from this machine's shell.
     void aFullDiskLosesNothing_data()
     {
+#ifdef Q_OS_WIN
+        const QString recorder = R"(wine "$0")";
+#else
+        const QString recorder = R"("$0")";
+#endif
         QTest::addColumn<QStringList>("shell");
-        QTest::newRow("file size limit") << QStringList{"env", "bash", "-c", R"(trap '' XFSZ; ulimit -f "$1"; "$0")"};
+        QTest::newRow("file size limit") << QStringList{"env", "bash", "-c",
+                                                        R"(trap '' XFSZ; ulimit -f "$1"; )" + recorder};
+#ifndef Q_OS_WIN // Wine's server opens the files, outside the namespace that holds the small file system.
         QTest::newRow("small file system")
             << QStringList{"unshare", "-rm", "bash", "-ec",
                            R"(mount -t tmpfs -o "size=$1k" disk XLSFiles; cp database.sqlite XLSFiles; cd XLSFiles
-                              "$0"; cp database.sqlite* ..)"};
+                              )"
+                               + recorder + "; cp database.sqlite* .."};
+#endif
     }
 
     void aFullDiskLosesNothing()

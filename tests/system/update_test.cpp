@@ -29,6 +29,11 @@ bool isClean(const ProgramRun &run)
     return run.exitCode == 0 && !run.output.contains("Sanitizer") && !run.output.contains("runtime error");
 }
 
+QString programName(const QString &name)
+{
+    return QFileInfo(platform::programPath(".", name)).fileName();
+}
+
 QStringList programsIn(const QString &folder)
 {
     return fingerprintOf(folder).filter(QRegularExpression("^(?!database|backup|XLSFiles|gasagzavni)"));
@@ -44,10 +49,9 @@ class UpdateTest : public QObject
 
     std::unique_ptr<OutdatedBooth> booth;
 
-    ProgramRun update() const
-    {
-        return runWithSuccessors(booth->path("Updater"), {booth->maker.archiveAddress("1.0.1")});
-    }
+    QString updater() const { return platform::programPath(booth->folder(), "Updater"); }
+
+    ProgramRun update() const { return runWithSuccessors(updater(), {booth->maker.archiveAddress("1.0.1")}); }
 
 private slots:
     void init()
@@ -69,7 +73,8 @@ private slots:
         const ProgramRun run = update();
         QVERIFY2(isClean(run), run.output);
         QVERIFY(booth->takeRestart());
-        QCOMPARE(readFile(QDir::homePath() + "/working folder").trimmed(), booth->folder().toUtf8());
+        const QString workingFolder = QString::fromUtf8(readFile(QDir::homePath() + "/working folder"));
+        QCOMPARE(QDir::fromNativeSeparators(workingFolder.trimmed()), booth->folder());
         QCOMPARE(programsIn(booth->folder()), programsIn(booth->newPrograms()));
         QCOMPARE(booth->version(), "1.0.1");
         QCOMPARE(booth->sql("select USERNAME || ' ' || Phone from USERS"), QStringList("nino უცნობი"));
@@ -114,7 +119,8 @@ private slots:
             });
         });
         row("a hostile entry", "unsafe archive", [](Maker &maker, const OutdatedBooth &booth) {
-            maker.publish(archiveName, maker.zip(booth.newPrograms() + "/plugins", {".", "../Tarvex"}));
+            maker.publish(archiveName,
+                          maker.zip(booth.newPrograms() + "/plugins", {".", "../" + programName("Tarvex")}));
         });
         row("a damaged entry", "Cannot extract damaged: damaged in the archive",
             [](Maker &maker, const OutdatedBooth &booth) {
@@ -129,7 +135,7 @@ private slots:
             });
         }
         row("a failing second statement", "no such table", [](Maker &maker, const OutdatedBooth &booth) {
-            maker.publish(archiveName, maker.zip(booth.newPrograms(), {"Tarvex"}));
+            maker.publish(archiveName, maker.zip(booth.newPrograms(), {programName("Tarvex")}));
             maker.publish(Maker::scriptName, Maker::script("1.0.1", {"delete from USERS", "delete from Nowhere"}));
         });
     }
@@ -152,20 +158,21 @@ private slots:
     {
         const QString relocated = platform::tempFolder().value() + "/TarvUpdater";
         writeFile(relocated + "/from an earlier run", "");
-        writeRecordingProgram(booth->path("tarv"));
+        const QString copy = programName("tarv");
+        writeRecordingProgram(booth->path(copy));
         writeFile(booth->path("list.txt"),
-                  "plugins**ორი/deep:tarv*missing*plugins/old.so*XLSFiles/თვიური.xlsx*:.hidden");
+                  "plugins**ორი/deep:" + copy.toUtf8() + "*missing*plugins/old.so*XLSFiles/თვიური.xlsx*:.hidden");
 
-        QCOMPARE(runWithSuccessors(booth->path("Updater"), {"ჰოსტი/a b.zip"}).exitCode, 0);
-        QCOMPARE(namesIn(relocated), QStringList({"plugins", "tarv", "tarv.started", "ორი"}));
+        QCOMPARE(runWithSuccessors(updater(), {"ჰოსტი/a b.zip"}).exitCode, 0);
+        QCOMPARE(namesIn(relocated), QStringList({"plugins", copy, "tarv.started", "ორი"}));
         QVERIFY(QFile::exists(relocated + "/plugins/old.so") && QFile::exists(relocated + "/ორი/deep"));
         QCOMPARE(readFile(relocated + "/tarv.started"), "[ჰოსტი/a b.zip][" + booth->folder().toUtf8() + "]");
     }
 
     void withoutAListOrWithTooManyArgumentsNothingStarts()
     {
-        QCOMPARE(runWithSuccessors(booth->path("Updater"), {"address", booth->folder(), "more"}).exitCode, 1);
-        writeFile(booth->path("list.txt"), "tarv");
+        QCOMPARE(runWithSuccessors(updater(), {"address", booth->folder(), "more"}).exitCode, 1);
+        writeFile(booth->path("list.txt"), programName("tarv").toUtf8());
         QCOMPARE(update().exitCode, 1);
         QVERIFY(QFile::remove(booth->path("list.txt")));
         QCOMPARE(update().exitCode, 1);

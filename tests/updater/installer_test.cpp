@@ -1,3 +1,4 @@
+#include "platform/platform.h"
 #include "support/files.h"
 #include "support/outdated_booth.h"
 #include "support/test_main.h"
@@ -144,7 +145,8 @@ private slots:
         const OutdatedBooth booth;
         QVERIFY(backUpInstallation(booth.folder()));
         const QStringList before = fingerprintOf(booth.folder());
-        const QByteArray archive = archiveOf({"plugins", "Tarvex/inner"});
+        const QString tarvex = QFileInfo(platform::programPath(".", "Tarvex")).fileName();
+        const QByteArray archive = archiveOf({"plugins", tarvex + "/inner"});
         QCOMPARE(install(booth, archive, Maker::script("1.0.1", {"oops"})), InstallResult::Failed);
         QCOMPARE(fingerprintOf(booth.folder()), before);
 
