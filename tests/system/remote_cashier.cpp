@@ -2,6 +2,7 @@
 
 #include "platform/platform.h"
 
+#include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLocalSocket>
@@ -22,6 +23,11 @@ RemoteCashier::RemoteCashier(const QString &certificate)
     m_server.listen("remote_hand");
     qputenv("QT_PLUGIN_PATH", PLUGIN_FOLDER);
     qputenv("QT_QPA_GENERIC_PLUGINS", "remote_hand");
+#ifdef Q_OS_WIN
+    // Windows finds the libraries that a plug-in imports beside the program or on PATH, never beside the plug-in.
+    const QString generic = QDir::toNativeSeparators(PLUGIN_FOLDER "/generic");
+    qputenv("PATH", generic.toLocal8Bit() + ';' + qgetenv("PATH"));
+#endif
     qputenv("REMOTE_HAND_SOCKET", QFile::encodeName(m_server.fullServerName()));
     qputenv("REMOTE_HAND_CERTIFICATE", QFile::encodeName(certificate));
     m_process.setProcessChannelMode(QProcess::ForwardedChannels);
