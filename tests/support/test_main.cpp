@@ -63,6 +63,10 @@ int runInTestApplication(int argc, char *argv[], Platform platform, const std::f
     qputenv("LSAN_OPTIONS", "suppressions='" SUPPORT_FOLDER "/leaks.supp':print_suppressions=0");
 
     std::unique_ptr<VirtualDisplay> virtualX;
+#ifdef Q_OS_WIN
+    // Wine draws the system's own windows on the display that it was started on, which the test's runner provides.
+    qputenv("QT_QPA_PLATFORM", platform == Platform::VirtualX ? "windows" : "offscreen");
+#else
     if (platform == Platform::VirtualX) {
         virtualX = std::make_unique<VirtualDisplay>();
         qputenv("DISPLAY", virtualX->name());
@@ -72,6 +76,7 @@ int runInTestApplication(int argc, char *argv[], Platform platform, const std::f
     } else {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
+#endif
 
     const QApplication application(argc, argv);
 #ifdef __SANITIZE_ADDRESS__
