@@ -123,6 +123,8 @@ private slots:
         QCOMPARE(appState->setting("E-mailPassword"), "mail-secret");
     }
 
+#ifndef Q_OS_WIN
+    // Windows keeps the key of its stored secrets with the system, where nothing of the user's can break it.
     void aPasswordThatCannotBeProtectedIsNotSaved()
     {
         const Booth booth;
@@ -146,6 +148,7 @@ private slots:
                            "'PrinterType') order by settingname"),
                  QStringList({"", "0"}));
     }
+#endif
 
     void theSettingsGoAsTypedAndOnlyBySave()
     {

@@ -1,4 +1,5 @@
 #include "app/start_up.h"
+#include "platform/platform.h"
 #include "res/looks.h"
 #include "support/booth.h"
 #include "support/dialogs.h"
@@ -57,8 +58,9 @@ private slots:
     {
         const Booth booth;
         const QString patchbase = QApplication::applicationDirPath() + "/Patchbase";
-        writeRecordingProgram(patchbase);
-        const auto cleanUp = qScopeGuard([&] { QFile::remove(patchbase) && QFile::remove(patchbase + ".started"); });
+        const QString program = platform::programPath(QApplication::applicationDirPath(), "Patchbase");
+        writeRecordingProgram(program);
+        const auto cleanUp = qScopeGuard([&] { QFile::remove(program) && QFile::remove(patchbase + ".started"); });
         Dialogs dialogs;
         for (const char *version : {TARVEX_VERSION " ", TARVEX_VERSION ".0"}) {
             booth.set(setting::version, version);
@@ -78,7 +80,9 @@ private slots:
     {
         const Booth booth;
         Dialogs dialogs;
-        QFile::remove("database.sqlite");
+        // Windows removes no file that is open.
+        booth.loseDatabase();
+        QVERIFY(QFile::remove("database.sqlite"));
         QCOMPARE(runTarvex(), -1);
         QCOMPARE(dialogs.takeBoxes(), QStringList(versionQuestion("")));
         QVERIFY(QFile::exists("database.sqlite") && readFile("database.sqlite").isEmpty());

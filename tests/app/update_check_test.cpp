@@ -1,4 +1,5 @@
 #include "app/main_window.h"
+#include "platform/platform.h"
 #include "support/booth.h"
 #include "support/dialogs.h"
 #include "support/files.h"
@@ -113,10 +114,15 @@ private slots:
         // Without a length, and without an end.
         server.handle(feedPath, [](QTcpSocket &socket) {
             socket.write("HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n<Apps><App version='9.0.0'><Text>");
-            connect(&socket, &QTcpSocket::bytesWritten, &socket, [&socket] {
+            // Paced by a timer: a stream that feeds itself from its own signals leaves no turn to the desk on Windows,
+            // where this server shares its thread.
+            auto *pump = new QTimer(&socket);
+            connect(pump, &QTimer::timeout, &socket, [&socket] {
                 if (socket.bytesToWrite() == 0)
                     socket.write(QByteArray(64 * 1024, 'a'));
             });
+            connect(&socket, &QTcpSocket::disconnected, pump, &QTimer::stop);
+            pump->start(1);
         });
         QCOMPARE(outcomesOfBothChecks(), expected);
     }
@@ -168,7 +174,15 @@ private slots:
         server.serve(feedPath, feedOf({"9.1.0b", "9.0.0"}));
         booth.set(setting::webHost, server.host());
         const QString updater = QApplication::applicationDirPath() + "/Updater";
-        const auto cleanUp = qScopeGuard([&] { QFile::remove(updater) && QFile::remove(updater + ".started"); });
+        const QString program = platform::programPath(QApplication::applicationDirPath(), "Updater");
+        // On Windows the real one lies beside this test, with the libraries that both need: it goes aside meanwhile.
+        const QString aside = program + ".aside";
+        QVERIFY(!QFile::exists(program) || QFile::rename(program, aside));
+        const auto cleanUp = qScopeGuard([&] {
+            QFile::remove(program);
+            QFile::remove(updater + ".started");
+            QFile::rename(aside, program);
+        });
 
         Dialogs dialogs;
         dialogs.whenShown("UpdateDialog", [&](QDialog &dialog) {
@@ -176,7 +190,7 @@ private slots:
             user.choose("cboVersion", "9.1.0 (ბეტა)");
             user.click("btnUpdate");
             QCOMPARE(dialogs.takeBoxes(), QStringList("ყურადღება: სამწუხაროდ პროგრამის განახლება ვერ მოხერხდა!"));
-            writeRecordingProgram(updater);
+            writeRecordingProgram(program);
             user.click("btnUpdate");
         });
         MainWindow window;

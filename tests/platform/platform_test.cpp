@@ -2,7 +2,55 @@
 #include "support/files.h"
 #include "support/test_main.h"
 
+#include <QTemporaryDir>
+
+#ifdef Q_OS_WIN
+#include <windows.h>
+
+#include <fcntl.h>
+#include <io.h>
+#else
 #include <unistd.h>
+#endif
+
+namespace {
+
+#ifdef Q_OS_WIN
+// The standard input becomes the reading end of a pipe, for the C library and for the system alike.
+int pipeIntoInput()
+{
+    int ends[2] = {};
+    if (_pipe(ends, 4096, _O_BINARY) != 0 || _dup2(ends[0], 0) != 0)
+        qFatal("Cannot make a pipe the standard input");
+    _close(ends[0]);
+    SetStdHandle(STD_INPUT_HANDLE, reinterpret_cast<HANDLE>(_get_osfhandle(0)));
+    return ends[1];
+}
+#else
+int pipeIntoInput()
+{
+    int ends[2] = {};
+    if (pipe(ends) != 0 || dup2(ends[0], STDIN_FILENO) != STDIN_FILENO)
+        qFatal("Cannot make a pipe the standard input");
+    close(ends[0]);
+    return ends[1];
+}
+#endif
+
+void writeAndClose(int end, const QByteArray &bytes)
+{
+#ifdef Q_OS_WIN
+    const bool written = _write(end, bytes.constData(), unsigned(bytes.size())) == bytes.size();
+    _close(end);
+#else
+    const bool written = write(end, bytes.constData(), size_t(bytes.size())) == bytes.size();
+    close(end);
+#endif
+    if (!written)
+        qFatal("Cannot write into the pipe");
+}
+
+} // namespace
 
 class PlatformTest : public QObject
 {
@@ -19,14 +67,25 @@ private slots:
         QCOMPARE(platform::revealSecret(stored.chopped(8)), "");
         QCOMPARE(platform::revealSecret("never protected"), "never protected");
 
+#ifndef Q_OS_WIN
         const QString key = QDir::homePath() + "/.config/Tarvex/secret.key";
         QCOMPARE(QFile::permissions(key) & 0x77, 0);
         QVERIFY(QFile::remove(key));
         QCOMPARE(platform::revealSecret(stored), "");
         QVERIFY(platform::protectSecret("makes another key"));
         QCOMPARE(platform::revealSecret(stored), "");
+#endif
     }
 
+#ifdef Q_OS_WIN
+    void theTemporaryFolderIsTheUsersOwn()
+    {
+        const QString folder = platform::tempFolder().value();
+        QCOMPARE(folder, QDir::tempPath());
+        QVERIFY(!folder.contains('\\') && !folder.endsWith('/'));
+        QVERIFY(QFileInfo(folder).isDir());
+    }
+#else
     void theTemporaryFolderIsPrivateOrRefused()
     {
         const QString folder = platform::tempFolder().value();
@@ -41,14 +100,42 @@ private slots:
         QVERIFY(QFile::link(QDir::homePath(), folder));
         QVERIFY(!platform::tempFolder());
     }
+#endif
 
     void aDetachedProgramGetsItsArgumentsUnchanged()
     {
-        const QString program = platform::programPath(QDir::homePath() + "/ჯიხური 1", "Patchbase");
+        const QString name = QDir::homePath() + "/ჯიხური 1/Patchbase";
+        const QString program = platform::programPath(QFileInfo(name).path(), "Patchbase");
         QVERIFY(!platform::startDetached(program));
         writeRecordingProgram(program);
-        QVERIFY(platform::startDetached(program, {"", "ორი \"words\""}));
-        QTRY_COMPARE(readFile(program + ".started"), "[][ორი \"words\"]");
+        // Backslashes count double only before a quote, as in the last folder of a path.
+        const QStringList arguments = {
+            "", "ორი \"words\"", "a\\\"b", "a\\\\\"b", "C:\\a folder\\", "\\\\server\\share", "\""};
+        QVERIFY(platform::startDetached(program, arguments));
+        QTRY_COMPARE(QString(readFile(name + ".started")), '[' + arguments.join("][") + ']');
+    }
+
+    void aRestrictedFileIsForItsOwnerAlone()
+    {
+        const QTemporaryDir folder;
+        const QString path = folder.filePath("ბაზა.sqlite");
+        writeFile(path, "data");
+        QVERIFY(platform::restrictToOwner(path));
+        QVERIFY(readableByOwnerAlone(path));
+        QCOMPARE(readFile(path), "data");
+        QVERIFY(!platform::restrictToOwner(folder.filePath("missing")));
+    }
+
+    // Last: the standard input stays at its end.
+    void inputFromAPipeIsReadAsUtf8LineByLine()
+    {
+        const int end = pipeIntoInput();
+        QVERIFY(!platform::inputIsTerminal());
+        writeAndClose(end, "ჯიხური\r\n\nბათუმი 12");
+        QCOMPARE(platform::readInputLine(), "ჯიხური");
+        QCOMPARE(platform::readInputLine(), "");
+        QCOMPARE(platform::readInputLine(), "ბათუმი 12");
+        QCOMPARE(platform::readInputLine(), std::nullopt);
     }
 };
 

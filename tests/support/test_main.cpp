@@ -97,6 +97,10 @@ int runInTestApplication(int argc, char *argv[], Platform platform, const std::f
     qputenv("LSAN_OPTIONS", "suppressions='" SUPPORT_FOLDER "/leaks.supp':print_suppressions=0");
 
     std::unique_ptr<VirtualDisplay> virtualX;
+#ifdef Q_OS_WIN
+    // Wine draws the system's own windows on the display that it was started on, which the test's runner provides.
+    qputenv("QT_QPA_PLATFORM", platform == Platform::VirtualX ? "windows" : "offscreen");
+#else
     if (platform == Platform::VirtualX) {
         virtualX = std::make_unique<VirtualDisplay>();
         qputenv("DISPLAY", virtualX->name());
@@ -109,6 +113,7 @@ int runInTestApplication(int argc, char *argv[], Platform platform, const std::f
         qputenv("QT_QPA_FONTDIR", systemFontFolder().toLocal8Bit());
 #endif
     }
+#endif
 
     const QApplication application(argc, argv);
 #ifdef Q_OS_WIN

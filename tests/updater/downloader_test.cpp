@@ -9,10 +9,20 @@
 
 #include <csignal>
 #include <cstring>
+#include <tuple>
 
+#ifndef Q_OS_WIN
 #include <sys/resource.h>
+#endif
 
 namespace {
+
+/// The folder of the device that every write fills up: Wine gives this machine's own folders on Z:.
+#ifdef Q_OS_WIN
+constexpr char deviceFolder[] = "Z:/dev";
+#else
+constexpr char deviceFolder[] = "/dev";
+#endif
 
 /// A started download that notes its signals, progress aside.
 class Download : public SimpleDownloader
@@ -66,27 +76,29 @@ private slots:
     {
         const QTemporaryDir parent;
         const QString folder = parent.filePath("in");
-        QVERIFY(QDir().mkdir(folder) && QFile::link("/dev/full", folder + "/full"));
+        QVERIFY(QDir().mkdir(folder));
         HttpServer server;
         for (const char *path : {"/full", "/..%2Fout", "/..%5Cout", "/"})
             server.serve(path, "content");
 
-        const std::pair<QString, QString> cases[] = {
-            {"/missing", "started error finished"},
-            {"/full", "started error finished"},
-            {"/..%2Fout", "error finished"},
-            {"/..%5Cout", "error finished"},
-            {"/", "unopened"},
+        const std::tuple<QString, QString, QString> cases[] = {
+            {"/missing", folder, "started error finished"},
+            {"/full", deviceFolder, "started error finished"},
+            {"/..%2Fout", folder, "error finished"},
+            {"/..%5Cout", folder, "error finished"},
+            {"/", folder, "unopened"},
         };
-        for (const auto &[path, heard] : cases) {
-            const Download download(server, path, folder);
+        for (const auto &[path, into, heard] : cases) {
+            const Download download(server, path, into);
             QTRY_COMPARE(download.heard.join(' '), heard);
         }
         QCOMPARE(server.requests, QStringList({"/missing", "/full"}));
         QCOMPARE(namesIn(parent.path()), QStringList("in"));
     }
 
+#ifndef Q_OS_WIN
     // A limit on the size of files fills the disk as a full one does: one short write, then a failing one.
+    // Windows has no limit of its own that a user may set: there the full device above stands for the disk.
     void aDiskThatFillsUpIsNamedAsTheReason()
     {
         const QTemporaryDir folder;
@@ -107,6 +119,7 @@ private slots:
         QTRY_COMPARE(download.heard, QStringList({"started", "error", "finished"}));
         QCOMPARE(download.error, folder.filePath("big") + ": " + std::strerror(EFBIG));
     }
+#endif
 
     void cancellingEndsARunningDownloadOnce()
     {

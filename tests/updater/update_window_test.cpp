@@ -13,7 +13,13 @@
 #include <QTcpSocket>
 #include <QtMath>
 
+#include <optional>
+
+#ifdef Q_OS_WIN
+#include <windows.h>
+#else
 #include <sys/stat.h>
+#endif
 
 namespace {
 
@@ -72,6 +78,34 @@ bool showsColour(const QImage &image, const QRect &area, const QColor &colour)
     }
     return false;
 }
+
+/// A file that no copy can read, so that a copy fails part way as on a full disk: a pipe, or on Windows a file held
+/// open that its holder shares with nobody.
+class Uncopyable
+{
+public:
+    explicit Uncopyable(const QString &path)
+#ifdef Q_OS_WIN
+        : m_handle(CreateFileW(reinterpret_cast<const wchar_t *>(QDir::toNativeSeparators(path).utf16()),
+                               GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr))
+    {
+        if (m_handle == INVALID_HANDLE_VALUE)
+            qFatal("Cannot hold %s", qUtf8Printable(path));
+    }
+    ~Uncopyable()
+    {
+        CloseHandle(m_handle);
+    }
+
+private:
+    HANDLE m_handle;
+#else
+    {
+        if (mkfifo(QFile::encodeName(path), S_IRWXU) != 0)
+            qFatal("Cannot make the pipe %s", qUtf8Printable(path));
+    }
+#endif
+};
 
 /// Leaves the answer to a request for `name` to the test.
 void holdBack(Maker &maker, const QString &name, QPointer<QTcpSocket> &request)
@@ -275,9 +309,10 @@ private slots:
     {
         OutdatedBooth booth;
         booth.maker.release("1.0.1", booth.newPrograms(), {"oops"});
-        // The window has made its backup when it asks for the script. A pipe cannot be copied back.
+        // The window has made its backup when it asks for the script. This file cannot be copied back.
+        std::optional<Uncopyable> uncopyable;
         booth.maker.server.handle(Maker::pathOf(Maker::scriptName), [&](QTcpSocket &socket) {
-            mkfifo(QFile::encodeName(booth.backup() + "/pipe"), S_IRWXU);
+            uncopyable.emplace(booth.backup() + "/pipe");
             HttpServer::answer(socket, Maker::script("1.0.1", {"oops"}));
         });
         const Update update(booth);
@@ -293,7 +328,7 @@ private slots:
         writeFile(booth.backup() + "/earlier", "replaced");
         const QStringList installation = fingerprintOf(booth.folder());
         // Reading the pipe would wait for ever, so the fingerprints are taken without it.
-        QVERIFY(mkfifo(QFile::encodeName(booth.path("pipe")), S_IRWXU) == 0);
+        std::optional<Uncopyable> uncopyable(booth.path("pipe"));
 
         Dialogs dialogs;
         MainWindow window(booth.maker.archiveAddress("1.0.1"), booth.folder());
@@ -302,6 +337,7 @@ private slots:
         QTRY_VERIFY(!window.isVisible() && QFile::exists(booth.path("Tarvex.started")));
         QVERIFY(booth.takeRestart());
         QVERIFY(!QFileInfo::exists(booth.backup()));
+        uncopyable.reset();
         QVERIFY(QFile::remove(booth.path("pipe")));
         QCOMPARE(fingerprintOf(booth.folder()), installation);
         QCOMPARE(booth.maker.server.requests, QStringList());
