@@ -28,10 +28,9 @@ Result<QString> ask(const QString &what, Answer kind)
 
     if (!line)
         return Error{what + ": no answer"};
-    const QString answer = *line;
-    if (answer.isEmpty() && kind != Answer::Optional)
+    if (line->isEmpty() && kind != Answer::Optional)
         return Error{what + " must not be empty"};
-    return answer;
+    return *line;
 }
 
 Result<QSqlDatabase> existingDatabase(const QString &folder)
