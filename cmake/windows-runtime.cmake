@@ -7,6 +7,7 @@
 # Updater's list.txt: the plug-in folders, then LIST_PROGRAM and every library and plug-in that it needs.
 # A library that is neither found nor one of the system's fails the run, so nothing is ever shipped short.
 cmake_minimum_required(VERSION 3.25)
+include(${CMAKE_CURRENT_LIST_DIR}/windows-imports.cmake)
 
 foreach(name BINARIES PLUGIN_FOLDER DIRECTORIES)
     if(NOT ${name})
@@ -38,22 +39,13 @@ foreach(folder IN LISTS DIRECTORIES)
     endforeach()
 endforeach()
 
-# The system's own libraries are those that MinGW links through an import library, such as libkernel32.a.
-execute_process(COMMAND x86_64-w64-mingw32-gcc-posix -print-file-name=libkernel32.a
-    OUTPUT_VARIABLE kernel32 OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
-get_filename_component(import_libraries "${kernel32}" DIRECTORY)
-
 # Every library that the binaries import, and those that these import in turn.
 set(libraries)
 set(pending ${BINARIES} ${modules})
 while(pending)
     list(POP_FRONT pending binary)
-    execute_process(COMMAND x86_64-w64-mingw32-objdump -p "${binary}"
-        OUTPUT_VARIABLE dump COMMAND_ERROR_IS_FATAL ANY)
-    string(REGEX MATCHALL "DLL Name: [^\n]+" imports "${dump}")
-    foreach(import IN LISTS imports)
-        string(REGEX REPLACE "^DLL Name: " "" name "${import}")
-        string(STRIP "${name}" name)
+    windows_imports("${binary}" imports)
+    foreach(name IN LISTS imports)
         string(TOLOWER "${name}" lower)
         if(DEFINED "library_${lower}")
             set(path "${library_${lower}}")
@@ -62,8 +54,8 @@ while(pending)
                 list(APPEND pending "${path}")
             endif()
         else()
-            string(REGEX REPLACE "\\.(dll|drv)$" "" stem "${lower}")
-            if(NOT EXISTS "${import_libraries}/lib${stem}.a")
+            windows_system_library("${name}" system)
+            if(NOT system)
                 message(FATAL_ERROR "windows-runtime: ${name}, needed by ${binary}, is in none of ${DIRECTORIES}")
             endif()
         endif()
