@@ -1,6 +1,6 @@
 # Checks the list.txt of a Windows installation: every file that it names is there, in a folder that it names, and
-# every library that these import is named as well or is one of the system's, so that Updater's copy in the temporary
-# folder finds all it loads beside itself.
+# every library that these import is named as well or is one of the system's, and the plug-ins that Updater loads are
+# named, so that Updater's copy in the temporary folder finds all it loads beside itself.
 #   cmake -DFOLDER=<installation> -P windows-list-check.cmake
 cmake_minimum_required(VERSION 3.25)
 include(${CMAKE_CURRENT_LIST_DIR}/windows-imports.cmake)
@@ -42,9 +42,12 @@ foreach(file IN LISTS files)
         endforeach()
     endif()
 endforeach()
-if(NOT "platforms/qwindows.dll" IN_LIST files)
-    list(APPEND faults "no platform plug-in is listed")
-endif()
+# What no program imports but Updater loads: the platform plug-in, and the driver that reads the booth's database.
+foreach(plugin platforms/qwindows.dll sqldrivers/qsqlite.dll)
+    if(NOT plugin IN_LIST files)
+        list(APPEND faults "${plugin}, which Updater loads, is not listed")
+    endif()
+endforeach()
 
 if(faults)
     list(JOIN faults "\n  " text)

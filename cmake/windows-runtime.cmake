@@ -1,9 +1,10 @@
 # The libraries and plug-ins that Windows programs load, found from what they actually import. Run as a script:
 #   cmake -DBINARIES=<programs and libraries> -DPLUGINS=<type/name.dll ...> -DPLUGIN_FOLDER=<Qt's plugins>
-#         -DDIRECTORIES=<where libraries are found> [-DDESTINATION=<folder>] [-DLIST=<list.txt> -DLIST_PROGRAM=<name>]
-#         -P windows-runtime.cmake
+#         -DDIRECTORIES=<where libraries are found> [-DDESTINATION=<folder> [-DSTRIP=<strip>]]
+#         [-DLIST=<list.txt> -DLIST_PROGRAM=<name>] -P windows-runtime.cmake
 # Lists are separated by "|", which no path here holds.
-# DESTINATION receives every library beside the programs and every plug-in in its own folder. LIST is written as
+# DESTINATION receives every library beside the programs and every plug-in in its own folder; with STRIP, without
+# their symbols, which leaves the files that they come from as they are. LIST is written as
 # Updater's list.txt: the plug-in folders, then LIST_PROGRAM and every library and plug-in that it needs.
 # A library that is neither found nor one of the system's fails the run, so nothing is ever shipped short.
 cmake_minimum_required(VERSION 3.25)
@@ -70,14 +71,23 @@ foreach(binary IN LISTS BINARIES)
 endforeach()
 list(SORT libraries)
 
+function(lay_out file folder)
+    file(MAKE_DIRECTORY "${folder}")
+    if(STRIP)
+        get_filename_component(name "${file}" NAME)
+        execute_process(COMMAND "${STRIP}" --strip-all -o "${folder}/${name}" "${file}" COMMAND_ERROR_IS_FATAL ANY)
+    else()
+        file(COPY "${file}" DESTINATION "${folder}")
+    endif()
+endfunction()
+
 if(DESTINATION)
-    file(MAKE_DIRECTORY "${DESTINATION}")
     foreach(library IN LISTS libraries)
-        file(COPY "${library}" DESTINATION "${DESTINATION}")
+        lay_out("${library}" "${DESTINATION}")
     endforeach()
     foreach(plugin IN LISTS PLUGINS)
         get_filename_component(folder "${plugin}" DIRECTORY)
-        file(COPY "${PLUGIN_FOLDER}/${plugin}" DESTINATION "${DESTINATION}/${folder}")
+        lay_out("${PLUGIN_FOLDER}/${plugin}" "${DESTINATION}/${folder}")
     endforeach()
 endif()
 

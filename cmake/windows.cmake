@@ -19,10 +19,10 @@ set(TARVEX_UPDATER_PLUGINS
 set(TARVEX_PLUGINS ${TARVEX_UPDATER_PLUGINS}
     printsupport/windowsprintersupport.dll imageformats/qgif.dll imageformats/qjpeg.dll)
 
-# tarvex_windows_runtime(VAR BINARIES … PLUGINS … [DESTINATION folder] [LIST file PROGRAM name]) sets VAR to the
-# command that lays out, or lists, what the binaries and plug-ins need.
+# tarvex_windows_runtime(VAR BINARIES … PLUGINS … [DESTINATION folder [STRIP]] [LIST file PROGRAM name]) sets VAR
+# to the command that lays out, or lists, what the binaries and plug-ins need; with STRIP, without their symbols.
 function(tarvex_windows_runtime var)
-    cmake_parse_arguments(ARG "" "DESTINATION;LIST;PROGRAM" "BINARIES;PLUGINS" ${ARGN})
+    cmake_parse_arguments(ARG "STRIP" "DESTINATION;LIST;PROGRAM" "BINARIES;PLUGINS" ${ARGN})
     list(JOIN ARG_BINARIES "|" binaries)
     list(JOIN ARG_PLUGINS "|" plugins)
     list(JOIN TARVEX_RUNTIME_FOLDERS "|" folders)
@@ -30,6 +30,9 @@ function(tarvex_windows_runtime var)
         -DDIRECTORIES=${folders})
     if(ARG_DESTINATION)
         list(APPEND command -DDESTINATION=${ARG_DESTINATION})
+    endif()
+    if(ARG_STRIP)
+        list(APPEND command -DSTRIP=${CMAKE_STRIP})
     endif()
     if(ARG_LIST)
         list(APPEND command -DLIST=${ARG_LIST} -DLIST_PROGRAM=${ARG_PROGRAM})

@@ -100,6 +100,8 @@ int runInTestApplication(int argc, char *argv[], Platform platform, const std::f
 #ifdef Q_OS_WIN
     // Wine draws the system's own windows on the display that it was started on, which the test's runner provides.
     qputenv("QT_QPA_PLATFORM", platform == Platform::VirtualX ? "windows" : "offscreen");
+    if (platform == Platform::Offscreen)
+        qputenv("QT_QPA_FONTDIR", QFile::encodeName(systemFontFolder()));
 #else
     if (platform == Platform::VirtualX) {
         virtualX = std::make_unique<VirtualDisplay>();
@@ -109,9 +111,6 @@ int runInTestApplication(int argc, char *argv[], Platform platform, const std::f
         qunsetenv("XAUTHORITY");
     } else {
         qputenv("QT_QPA_PLATFORM", "offscreen");
-#ifdef Q_OS_WIN
-        qputenv("QT_QPA_FONTDIR", systemFontFolder().toLocal8Bit());
-#endif
     }
 #endif
 
