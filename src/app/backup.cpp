@@ -29,7 +29,7 @@ void removeOldBackups(QDir folder)
 bool copyDatabase(AppState &state, const QString &target)
 {
     state.database.close();
-    if (!QFile::copy(state.database.databaseName(), target))
+    if (!QFile::copy(databaseFile(state.database), target))
         return false;
     if (platform::restrictToOwner(target))
         return true;

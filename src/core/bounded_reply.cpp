@@ -1,5 +1,7 @@
 #include "core/bounded_reply.h"
 
+#include <QTimer>
+
 namespace {
 
 constexpr char exceeded[] = "tarvexExceededLimit";
@@ -22,4 +24,12 @@ void limitBody(QNetworkReply &reply, qint64 limit)
 bool exceededLimit(const QNetworkReply &reply)
 {
     return reply.property(exceeded).toBool();
+}
+
+void limitTime(QNetworkReply &reply, int milliseconds)
+{
+    QTimer::singleShot(milliseconds, &reply, [&reply] {
+        if (!reply.isFinished())
+            reply.abort();
+    });
 }

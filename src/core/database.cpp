@@ -1,10 +1,24 @@
 #include "core/database.h"
 
+#include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QUrl>
 
 namespace {
+
+// SQLite reads such a name as a URI, whose mode "rw" opens the file for writing without creating it, atomically.
+constexpr char uriScheme[] = "file:";
+constexpr char openWithoutCreating[] = "?mode=rw";
+
+// A path that starts with "//" would read as an authority, which SQLite refuses; an empty one goes before it.
+QString uriOf(const QString &path)
+{
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    return uriScheme + QString(absolute.startsWith("//") ? "//" : "") + QUrl::toPercentEncoding(absolute, "/:")
+           + openWithoutCreating;
+}
 
 // A null QString would be stored as NULL.
 QVariant bindable(const QVariant &value)
@@ -34,8 +48,21 @@ QSqlDatabase addDatabase(const QString &path)
     if (!database.isValid())
         database = QSqlDatabase::addDatabase("QSQLITE");
     database.close();
-    database.setDatabaseName(path);
+    database.setConnectOptions("QSQLITE_OPEN_URI");
+    database.setDatabaseName(uriOf(path));
     return database;
+}
+
+QString databaseFile(const QSqlDatabase &database)
+{
+    QString name = database.databaseName();
+    if (!name.startsWith(uriScheme) || !name.endsWith(openWithoutCreating))
+        return name;
+    name.chop(int(sizeof openWithoutCreating) - 1);
+    name.remove(0, int(sizeof uriScheme) - 1);
+    if (name.startsWith("////"))
+        name.remove(0, 2);
+    return QUrl::fromPercentEncoding(name.toUtf8());
 }
 
 Result<> ensureOpen(QSqlDatabase database)

@@ -33,8 +33,12 @@ private:
 
 using RowReader = std::function<void(const Row &)>;
 
-/// The default connection, set to the SQLite file `path` and not yet opened.
+/// The default connection, set to the SQLite file `path` and not yet opened. Opening it never creates the file: a
+/// database that is not there fails to open.
 QSqlDatabase addDatabase(const QString &path);
+
+/// The file that `addDatabase` set the connection to.
+QString databaseFile(const QSqlDatabase &database);
 
 /// Opens the connection unless it is open. Opening it again would drop a running transaction.
 Result<> ensureOpen(QSqlDatabase database);

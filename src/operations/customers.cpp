@@ -2,6 +2,8 @@
 
 #include "core/clock.h"
 
+#include <algorithm>
+
 namespace {
 
 Result<bool> belongsToInstitution(const AppState &state, const OldUserRecord &customer)
@@ -45,6 +47,20 @@ Result<OldUserRecord> insertCustomer(const AppState &state, const Identity &ente
     if (!uid)
         return uid.error();
     return OldUserRecord{entered, *uid};
+}
+
+// Controls, format characters such as joiners, direction marks and tags, and the marks and fillers that Unicode
+// lets a text ignore.
+bool showsNothing(uint character)
+{
+    static constexpr std::pair<uint, uint> ignorable[] = {
+        {0x034F, 0x034F}, {0x115F, 0x1160}, {0x17B4, 0x17B5}, {0x180B, 0x180F}, {0x2060, 0x206F},
+        {0x3164, 0x3164}, {0xFE00, 0xFE0F}, {0xFFA0, 0xFFA0}, {0xFFF0, 0xFFF8}, {0xE0000, 0xE0FFF},
+    };
+    const QChar::Category category = QChar::category(character);
+    return category == QChar::Other_Control || category == QChar::Other_Format
+           || std::any_of(std::begin(ignorable), std::end(ignorable),
+                          [=](const auto &range) { return range.first <= character && character <= range.second; });
 }
 
 } // namespace
@@ -110,11 +126,13 @@ QUrl nameLookupUrl(const AppState &state, const QString &personId)
 QString nameInAnswer(const QByteArray &body)
 {
     const QStringList pieces = QString::fromUtf8(body.constData()).split('"');
-    QString name = pieces.value(pieces.size() - 2);
-    // The name is stored and printed on one line.
-    for (QChar &character : name) {
-        if (character.category() == QChar::Other_Control || character.category() == QChar::Other_Format)
-            character = ' ';
+    // The name is stored and printed on one line. A character outside the basic plane is two units of a QString.
+    QVector<uint> name;
+    for (const uint character : pieces.value(pieces.size() - 2).toUcs4()) {
+        if (QChar::isSpace(character))
+            name << ' ';
+        else if (!showsNothing(character))
+            name << character;
     }
-    return name.simplified();
+    return QString::fromUcs4(name.constData(), name.size()).simplified();
 }

@@ -36,6 +36,10 @@ QUrl nameLookupUrl(const AppState &state, const QString &personId);
 /// The longest answer of that service that is read: a name is short, and a longer answer is a failed lookup.
 inline constexpr qint64 nameAnswerLimit = 4096;
 
-/// The name in an answer of that service: its last quoted text, on one line, with each run of white space and
-/// control characters made a single blank, and none at either end.
+/// How long that service has to give its whole answer, in milliseconds: a slower one is a failed lookup. Tests
+/// shorten it.
+inline int nameAnswerTime = 30000;
+
+/// The name in an answer of that service: its last quoted text, on one line, without the characters that show
+/// nothing, each run of white space made a single blank, and none at either end.
 QString nameInAnswer(const QByteArray &body);

@@ -75,8 +75,10 @@ void yidvagayidva::on_listWidget_itemClicked(QListWidgetItem *item)
     showIdentity(institution);
 }
 
+// A lookup answers for the number that it asked about.
 void yidvagayidva::on_PersonIdNumber_textChanged(const QString &number)
 {
+    dropLookup();
     validateForm();
     ui->LastOperation->setVisible(!number.isEmpty() && !ui->checkBox->isChecked());
 }
@@ -144,7 +146,10 @@ void yidvagayidva::lookUpName()
         return showLookupFailure(this);
     lookupReply = networkManager.get(QNetworkRequest(url));
     limitBody(*lookupReply, nameAnswerLimit);
+    limitTime(*lookupReply, nameAnswerTime);
     connect(lookupReply, &QNetworkReply::finished, this, &yidvagayidva::downloadFinished);
+    // What the cashier types meanwhile is not replaced.
+    connect(ui->FamilyName, &QLineEdit::textEdited, lookupReply, [this] { dropLookup(); });
 }
 
 void yidvagayidva::dropLookup()
@@ -158,12 +163,13 @@ void yidvagayidva::dropLookup()
 
 void yidvagayidva::downloadFinished()
 {
-    const bool stillWanted = lookupReply->request().url() == nameLookupUrl(*appState, ui->PersonIdNumber->text());
-    const bool failed = lookupReply->error() != QNetworkReply::NoError;
+    // A redirection or any other answer is no error to Qt, and its page may well hold quotes.
+    const bool failed = lookupReply->error() != QNetworkReply::NoError
+                        || lookupReply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() != 200;
     const QString name = nameInAnswer(lookupReply->readAll());
     dropLookup();
 
-    if (!stillWanted || isHidden())
+    if (isHidden())
         return;
     if (failed)
         return showLookupFailure(this);

@@ -83,9 +83,10 @@ private slots:
         // Windows removes no file that is open.
         booth.loseDatabase();
         QVERIFY(QFile::remove("database.sqlite"));
+        const QStringList notFound = {"შეცდომა: ბაზა ვერ მოიძებნა", versionQuestion("")};
         QCOMPARE(runTarvex(), -1);
-        QCOMPARE(dialogs.takeBoxes(), QStringList(versionQuestion("")));
-        QVERIFY(QFile::exists("database.sqlite") && readFile("database.sqlite").isEmpty());
+        QCOMPARE(dialogs.takeBoxes(), notFound);
+        QCOMPARE(namesIn("."), QStringList({"XLSFiles", "backup database", "gasagzavni"}));
 
         writeFile("database.sqlite", QByteArray(5000, 'x'));
         QCOMPARE(runTarvex(), -1);
@@ -95,7 +96,7 @@ private slots:
         QFile::remove("database.sqlite");
         QDir().mkdir("database.sqlite");
         QCOMPARE(runTarvex(), -1);
-        QCOMPARE(dialogs.takeBoxes(), QStringList({"შეცდომა: ბაზა ვერ მოიძებნა", versionQuestion("")}));
+        QCOMPARE(dialogs.takeBoxes(), notFound);
     }
 
     void aLoginLeadsToTheMainWindowAndExitEndsWithZero()

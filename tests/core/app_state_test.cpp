@@ -53,6 +53,31 @@ private slots:
             QVERIFY2(!file.contains(secret), secret);
     }
 
+    void theDatabaseOpensInAnyFolderAndIsNeverMade()
+    {
+        const Booth booth;
+        const QByteArray copy = readFile("database.sqlite");
+        QStringList folders = {"ჯიხური 1", "100% #1", "a&mode=rwc;b"};
+        // Windows holds no "?" in a name.
+        if (QDir::separator() == '/')
+            folders << "?mode=rwc";
+        for (const QString &folder : folders) {
+            const QString path = QDir(QDir::current().absoluteFilePath(folder)).filePath("database.sqlite");
+            writeFile(path, copy);
+            QSqlDatabase database = addDatabase(path);
+            QCOMPARE(databaseFile(database), path);
+            QStringList versions;
+            QVERIFY(execute(database, "select settingvalue from information where settingname = 'Version'", {},
+                            [&](const Row &row) { versions << row[0].toString(); }));
+            QCOMPARE(versions, QStringList(TARVEX_VERSION));
+
+            database.close();
+            QVERIFY(QFile::remove(path));
+            QVERIFY(!ensureOpen(database));
+            QVERIFY2(!QFile::exists(path), qPrintable(path));
+        }
+    }
+
     void namesAreScreenedWithoutSpacesOrLetterCase()
     {
         const Booth booth;

@@ -8,8 +8,11 @@
 #include "support/test_main.h"
 #include "support/user.h"
 
+#include <QPointer>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTcpSocket>
+#include <QTimer>
 
 using namespace currency;
 
@@ -47,6 +50,32 @@ struct Desk
 };
 
 const QStringList noCash("Tarvex: სალაროში არ არის საკმარისი თანხა!!!");
+const QStringList lookupFailure("შეცდომა: თქვენი შეყვანილი პარამეტრებით მონაცემები არ არის.");
+
+// The port of the name service is fixed, so each run takes a loopback address of its own.
+struct NameService : HttpServer
+{
+    explicit NameService(const Booth &booth) : HttpServer(address(), 20200)
+    {
+        booth.set(setting::lookupHost, address());
+    }
+
+    static QString address()
+    {
+        const qint64 pid = QCoreApplication::applicationPid();
+        return QString("127.1.%1.%2").arg(pid / 250 % 250).arg(pid % 250 + 1);
+    }
+
+    void handle(const QString &number, const std::function<void(QTcpSocket &)> &handler)
+    {
+        HttpServer::handle("/ExchangeService/TarvexService.svc/GetContactName/personal_n=" + number, handler);
+    }
+
+    void serve(const QString &number, const QByteArray &body)
+    {
+        handle(number, [body](QTcpSocket &socket) { answer(socket, body); });
+    }
+};
 
 } // namespace
 
@@ -263,26 +292,21 @@ private slots:
             user.type("PersonIdNumber", number);
             user.click("LastOperation");
         };
-        const QStringList failure("შეცდომა: თქვენი შეყვანილი პარამეტრებით მონაცემები არ არის.");
+        const QStringList failure = lookupFailure;
         lookUp("1");
         QCOMPARE(desk.dialogs.takeBoxes(), failure);
 
-        // The port is fixed, so each run takes a loopback address of its own.
-        const qint64 pid = QCoreApplication::applicationPid();
-        const QString host = QString("127.1.%1.%2").arg(pid / 250 % 250).arg(pid % 250 + 1);
-        HttpServer service(host, 20200);
-        desk.booth.set(setting::lookupHost, host);
-        const QString path = "/ExchangeService/TarvexService.svc/GetContactName/personal_n=";
-        service.serve(path + "1", "{\"Name\":\"თამარ გელაშვილი\"}");
-        service.serve(path + "3", "{\"Name\":\"\"}");
+        NameService service(desk.booth);
+        service.serve("1", "{\"Name\":\"თამარ გელაშვილი\"}");
+        service.serve("3", "{\"Name\":\"\"}");
         QTcpSocket *slow = nullptr;
-        service.handle(path + "4", [&](QTcpSocket &socket) { slow = &socket; });
+        service.handle("4", [&](QTcpSocket &socket) { slow = &socket; });
         const QByteArray name = "{\"Name\":\"ანა\"}";
         const QByteArray longest = name + QByteArray(nameAnswerLimit - name.size(), ' ');
-        service.serve(path + "6", longest);
-        service.serve(path + "7", longest + ' ');
+        service.serve("6", longest);
+        service.serve("7", longest + ' ');
         // Without a length, and far beyond the bound.
-        service.handle(path + "8", [](QTcpSocket &socket) {
+        service.handle("8", [](QTcpSocket &socket) {
             socket.write("HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n" + QByteArray("\"გია\"\n").repeated(500000));
             socket.disconnectFromHost();
         });
@@ -309,6 +333,66 @@ private slots:
         HttpServer::answer(*slow, "\"დაგვიანებული\"");
         QTest::qWait(300);
         QCOMPARE(user.text("FamilyName"), "შემდეგი");
+    }
+
+    void aLookupWithoutItsWholeAnswerInTimeOrOtherThanOkFails()
+    {
+        Desk desk;
+        NameService service(desk.booth);
+        const auto restore = qScopeGuard([time = nameAnswerTime] { nameAnswerTime = time; });
+        nameAnswerTime = 2000;
+        service.handle("1", [](QTcpSocket &socket) { HttpServer::answer(socket, "\"ანა\"", "301 Moved Permanently"); });
+        service.handle("2", [](QTcpSocket &socket) { HttpServer::answer(socket, "\"ანა\"", "203 Non-Authoritative"); });
+        // The rest of its body comes once the lookup has failed.
+        QPointer<QTcpSocket> stalled;
+        service.handle("3", [&](QTcpSocket &socket) {
+            socket.write("HTTP/1.1 200 OK\r\nContent-Length: 11\r\n\r\n\"ან");
+            stalled = &socket;
+        });
+        // Chunks that keep coming, each well within the bound of the answer's size.
+        service.handle("4", [](QTcpSocket &socket) {
+            socket.write("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n");
+            auto *feed = new QTimer(&socket);
+            QObject::connect(feed, &QTimer::timeout, &socket, [&socket] { socket.write("1\r\n \r\n"); });
+            feed->start(100);
+        });
+
+        const User &user = desk.user;
+        user.type("FamilyName", "გვარი");
+        for (const char *number : {"1", "2", "3", "4"}) {
+            user.type("PersonIdNumber", number);
+            user.click("LastOperation");
+            QCOMPARE(desk.dialogs.waitForBoxes(), lookupFailure);
+            if (stalled)
+                std::exchange(stalled, nullptr)->write("ა\"");
+            QTest::qWait(300);
+            QVERIFY2(desk.dialogs.takeBoxes().isEmpty() && user.text("FamilyName") == "გვარი", number);
+        }
+    }
+
+    void whatTheCashierTypesDuringALookupStays()
+    {
+        Desk desk;
+        NameService service(desk.booth);
+        QPointer<QTcpSocket> answering;
+        service.handle("1", [&](QTcpSocket &socket) {
+            // The name in quotes is 11 bytes.
+            socket.write("HTTP/1.1 200 OK\r\nContent-Length: 11\r\n\r\n");
+            answering = &socket;
+        });
+        const User &user = desk.user;
+        const std::pair<const char *, QString> edits[] = {{"FamilyName", "თამარი"}, {"PersonIdNumber", "12"}};
+        for (const auto &[field, text] : edits) {
+            user.type("FamilyName", "გვარი");
+            user.type("PersonIdNumber", "1");
+            user.click("LastOperation");
+            QTRY_VERIFY(answering);
+            user.type(field, text);
+            std::exchange(answering, nullptr)->write("\"ანა\"");
+            QTest::qWait(300);
+            QCOMPARE(user.text("FamilyName"), field == QString("FamilyName") ? text : "გვარი");
+            QCOMPARE(desk.dialogs.takeBoxes(), QStringList());
+        }
     }
 };
 

@@ -113,6 +113,10 @@ private slots:
             {QByteArray("\"a\"\0\"b\"", 7), "a"},
             {"{\"Name\":\"ანა\r\nბერიძე\"}", "ანა ბერიძე"},
             {"\"\tანა\x01 \u2028\u202eბერიძე\n\"", "ანა ბერიძე"},
+            // Invisible characters go, outside the basic plane too; only white space parts words.
+            {"\"ნი\u200bნო \u200dგე\u00adლა\U000E0041\U000E0100შვილი\ufeff\"", "ნინო გელაშვილი"},
+            {"\"\u3164ანა\x7f\u00a0\u180eბე\u2060რი\u034fძე\ufe0f\u3000\U0001D173\"", "ანა ბერიძე"},
+            {"\"გია \U0001F600\"", "გია \U0001F600"},
         };
         for (const auto &[body, name] : cases)
             QCOMPARE(nameInAnswer(body), name);

@@ -13,7 +13,7 @@ private slots:
     void initMakesAFirstDatabaseInPlaceOfAnEmptyFile()
     {
         Booth booth;
-        // As Tarvex leaves it when it finds no database, and ends: Windows replaces no file that is open.
+        // As an earlier Tarvex left it when it found no database: Windows replaces no file that is open.
         booth.loseDatabase();
         writeFile("database.sqlite", "");
         QCOMPARE(runProgram(SETUP_PROGRAM, {"init", "."}, answers).exitCode, 0);

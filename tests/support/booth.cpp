@@ -112,7 +112,7 @@ void Booth::failOn(const QString &event, const QString &condition) const
 void Booth::failCommits()
 {
     sql("pragma busy_timeout = 0");
-    m_reader = std::make_unique<Reader>(m_state->database.databaseName());
+    m_reader = std::make_unique<Reader>(databaseFile(m_state->database));
 }
 
 void Booth::repair()
