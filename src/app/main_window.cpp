@@ -13,6 +13,7 @@
 #include "operations/sanctions_screen.h"
 #include "operations/start_table.h"
 #include "platform/installation.h"
+#include "platform/platform.h"
 #include "reporting/income_screen.h"
 #include "reporting/reports_screen.h"
 #include "reporting/search_screen.h"
@@ -202,12 +203,20 @@ void MainWindow::on_btnConfiguration_clicked()
 }
 
 // The export never replaces a file, so the dialog asks no question about one: the cashier is told instead.
+// An update empties the installation of all but the user's data, so an export is proposed where the receipts go.
 void MainWindow::on_actionExport_triggered()
 {
-    const QString target = QFileDialog::getSaveFileName(nullptr, "Export Database", installation::databaseFile, {},
-                                                        nullptr, QFileDialog::DontConfirmOverwrite);
+    const QString proposed = platform::documentsFolder() + '/' + installation::databaseFile;
+    const QString target = QFileDialog::getSaveFileName(nullptr, "Export Database", proposed, {}, nullptr,
+                                                        QFileDialog::DontConfirmOverwrite);
     if (target.isEmpty())
         return;
+    const QString installation = QFileInfo(appState->database.databaseName()).absolutePath();
+    if (platform::isWithin(QFileInfo(target).absolutePath(), installation)) {
+        return showWarning(this, box_title::attention,
+                           "ბაზის ექსპორტი არ შესრულდა: პროგრამის საქაღალდეს განახლება ასუფთავებს, ამიტომ ასლი მასში "
+                           "არ ინახება. აირჩიეთ სხვა საქაღალდე, მაგალითად „დოკუმენტები“.");
+    }
     if (QFileInfo::exists(target)) {
         return showWarning(this, box_title::attention,
                            "ამ სახელით ფაილი უკვე არსებობს. ბაზის ექსპორტი არ შესრულდა: არსებული ფაილი არ "

@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 namespace platform {
@@ -52,10 +53,31 @@ std::optional<QString> tempFolder()
     return QDir::cleanPath(QString::fromStdString(*folder));
 }
 
+bool isWithin(const QString &path, const QString &folder)
+{
+    const auto outer = native::identity(folder.toStdString());
+    if (!outer)
+        return false;
+    // A canonical path passes through no link, so each of its parents is one that the path really lies in.
+    for (QString step = QFileInfo(path).canonicalFilePath(); !step.isEmpty();) {
+        if (native::identity(step.toStdString()) == outer)
+            return true;
+        const QString parent = QFileInfo(step).path();
+        step = parent == step ? QString() : parent;
+    }
+    return false;
+}
+
+QString documentsFolder()
+{
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + "/Tarvex";
+    QDir().mkpath(folder);
+    return folder;
+}
+
 QString newPdfPath()
 {
-    const QDir folder(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + "/Tarvex");
-    folder.mkpath(".");
+    const QDir folder(documentsFolder());
     for (QDateTime stamp = QDateTime::currentDateTime();; stamp = stamp.addMSecs(1)) {
         const QString name = stamp.toString("yyyy-MM-dd_HH-mm-ss-zzz") + ".pdf";
         if (!folder.exists(name))

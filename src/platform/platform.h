@@ -26,7 +26,13 @@ bool restrictToOwner(const QString &path);
 /// A temporary folder that belongs to the current user alone, without a trailing "/".
 std::optional<QString> tempFolder();
 
-/// An unused, time-stamped name in the user's Documents/Tarvex, for a print job that goes to a file.
+/// Whether `path` is `folder` or lies below it, decided by what the two open, however they are spelt.
+bool isWithin(const QString &path, const QString &folder);
+
+/// The user's own Documents/Tarvex, made if it is missing, for what the booth keeps outside its installation.
+QString documentsFolder();
+
+/// An unused, time-stamped name in documentsFolder, for a print job that goes to a file.
 QString newPdfPath();
 
 bool inputIsTerminal();

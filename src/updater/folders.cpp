@@ -1,9 +1,10 @@
 #include "updater/folders.h"
 
+#include "platform/platform.h"
+
 #include <QDebug>
 #include <QDir>
 
-#include <algorithm>
 #include <filesystem>
 
 namespace {
@@ -39,7 +40,7 @@ bool copyLink(const QString &source, const QString &target)
 
 constexpr qint64 chunkSize = 65536;
 
-bool copyFile(const QFileInfo &entry, const QString &target)
+bool copyFile(const QFileInfo &entry, const QString &target, bool ownerAlone)
 {
     QFile source(entry.filePath());
     QFile copy(target);
@@ -47,12 +48,17 @@ bool copyFile(const QFileInfo &entry, const QString &target)
         return failsToCopy(entry, source.errorString());
     if (!copy.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered))
         return failsToCopy(entry, copy.errorString());
+    // A new file takes what its folder allows; before it holds anything, nobody else may open it.
+    if (ownerAlone && !platform::restrictToOwner(target)) {
+        copy.remove();
+        return failsToCopy(entry, "cannot make " + target + " the owner's alone");
+    }
     if (!copyContent(source, copy)) {
         const QString reason = copy.error() != QFile::NoError ? copy.errorString() : source.errorString();
         copy.remove();
         return failsToCopy(entry, reason);
     }
-    return copy.setPermissions(entry.permissions()) || failsToCopy(entry, copy.errorString());
+    return ownerAlone || copy.setPermissions(entry.permissions()) || failsToCopy(entry, copy.errorString());
 }
 
 } // namespace
@@ -105,24 +111,28 @@ bool copyContent(QIODevice &source, QFile &target)
     return true;
 }
 
-bool Copy::copyDir(const QString &source, const QString &target, bool overwrite)
+bool Copy::copyDir(const QString &source, const QString &target, Manner manner)
 {
     // A folder that cannot be read would pass for an empty one.
     if (!QFileInfo(source).isDir() || !QDir(source).isReadable() || !QFileInfo(target).isDir()) {
         qDebug().noquote() << "Cannot copy the folder" << source << "into" << target;
         return false;
     }
-    const QFileInfoList entries = entriesOf(source);
-    return std::all_of(entries.begin(), entries.end(),
-                       [&](const QFileInfo &entry) { return copyEntry(entry, target, overwrite); });
+    bool copied = true;
+    for (const QFileInfo &entry : entriesOf(source)) {
+        copied = copyEntry(entry, target, manner) && copied;
+        if (!copied && !manner.pastFailures)
+            return false;
+    }
+    return copied;
 }
 
-bool Copy::copyEntry(const QFileInfo &entry, const QString &targetFolder, bool overwrite)
+bool Copy::copyEntry(const QFileInfo &entry, const QString &targetFolder, Manner manner)
 {
     const QString target = targetFolder + '/' + entry.fileName();
     const bool merging = isFolder(entry) && isFolder(target);
     if (isTaken(target) && !merging) {
-        if (!overwrite)
+        if (!manner.overwrite)
             return true;
         if (!removeEntry(target))
             return failsToCopy(entry, "cannot remove " + target);
@@ -133,9 +143,9 @@ bool Copy::copyEntry(const QFileInfo &entry, const QString &targetFolder, bool o
     if (isFolder(entry)) {
         if (!QDir().mkpath(target))
             return failsToCopy(entry, "cannot make the folder " + target);
-        return copyDir(entry.filePath(), target, overwrite);
+        return copyDir(entry.filePath(), target, manner);
     }
     if (!entry.isFile())
         return failsToCopy(entry, "not a regular file");
-    return copyFile(entry, target);
+    return copyFile(entry, target, manner.ownerAlone);
 }

@@ -20,12 +20,24 @@ bool writeWhole(QFile &file, const char *data, qint64 size);
 /// Appends what is left of `source` to `target`, which is open unbuffered.
 bool copyContent(QIODevice &source, QFile &target);
 
-/// Copies keep their permissions, so programs stay executable. A copy stops at its first failure, and says which.
+/// Copies keep their permissions, so programs stay executable, unless they are for the owner alone.
 class Copy
 {
 public:
-    /// Copies the content of one existing folder into another. Without `overwrite`, files that are there stay.
-    static bool copyDir(const QString &source, const QString &target, bool overwrite);
+    /// What a copy does besides copying.
+    struct Manner
+    {
+        /// Without it, files that are there stay.
+        bool overwrite = true;
+        /// Every file written is the current user's alone, as soon as it is made, whatever its source allows.
+        bool ownerAlone = false;
+        /// Without it a copy stops at its first failure. With it, it goes on and copies all that it can, and still
+        /// fails. Either way it names each file that failed.
+        bool pastFailures = false;
+    };
 
-    static bool copyEntry(const QFileInfo &entry, const QString &targetFolder, bool overwrite);
+    /// Copies the content of one existing folder into another.
+    static bool copyDir(const QString &source, const QString &target, Manner manner);
+
+    static bool copyEntry(const QFileInfo &entry, const QString &targetFolder, Manner manner);
 };

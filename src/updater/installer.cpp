@@ -9,6 +9,7 @@
 #include <QDebug>
 #include <QDir>
 
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -46,14 +47,31 @@ bool removePrograms(const QString &installDir)
     });
 }
 
+// A program file that stays in use must not keep the others from being put back, in its folder or elsewhere.
 bool restorePrograms(const QString &installDir)
 {
     const auto backup = backupFolderOf(installDir);
-    const auto copyBack = [&](const QFileInfo &entry) { return Copy::copyEntry(entry, installDir, true); };
+    Copy::Manner manner;
+    manner.pastFailures = true;
+    const auto copyBack = [&](const QFileInfo &entry) { return Copy::copyEntry(entry, installDir, manner); };
     if (backup && forEachProgramEntry(*backup, copyBack))
         return true;
     qDebug().noquote() << "The old programs could not all be put back; they are in" << backup.value_or(QString());
     return false;
+}
+
+// A backup that fails is removed, so it stops at its first failure. The copies of the user's data are as private as
+// the database is in the installation, whatever the folder beside it allows.
+bool copyInstallation(const QString &installDir, const QString &backup)
+{
+    if (!QDir(installDir).isReadable())
+        return false;
+    const QFileInfoList entries = entriesOf(installDir);
+    return std::all_of(entries.begin(), entries.end(), [&](const QFileInfo &entry) {
+        Copy::Manner manner;
+        manner.ownerAlone = isUserData(entry.fileName());
+        return Copy::copyEntry(entry, backup, manner);
+    });
 }
 
 bool replacePrograms(const QString &installDir, const QString &archive)
@@ -81,7 +99,7 @@ bool backUpInstallation(const QString &installDir)
         qDebug().noquote() << "Update refused: no backup can be made of" << installDir;
         return false;
     }
-    if (makeEmptyFolder(*backup) && Copy::copyDir(installDir, *backup, true))
+    if (makeEmptyFolder(*backup) && copyInstallation(installDir, *backup))
         return true;
     // Part of a copy is no backup, and on a full disk Tarvex needs the room.
     qDebug().noquote() << "The backup in" << *backup << "could not be made";

@@ -93,6 +93,8 @@ private slots:
         for (const char *name :
              {"31.12.2023.sqlite", "28.02.2024.SQLITE", "29.02.2024.sqlite", "01.03.2024.sqlite", "-mine.sqlite"})
             writeFile(QString("backup database/database") + name, "older");
+        // A copy would keep the mode of its source: the backup is restricted whatever the database allows.
+        shareWithEveryone("database.sqlite");
         const QByteArray atFirstLogin = readFile("database.sqlite");
         QVERIFY(logsIn(Booth::cashier, Booth::password));
         booth.addOperation("2024-03-15T11:00:00.000", OperationKind::CashIn, {{currency::GEL, 1}});

@@ -10,6 +10,10 @@
 #include <QAbstractButton>
 #include <QDir>
 
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
+
 class MainWindowTest : public QObject
 {
     Q_OBJECT
@@ -193,32 +197,77 @@ private slots:
         QCOMPARE(dialogs.takeBoxes(), QStringList());
     }
 
+    // The proposed file is among the user's documents, since an update empties the installation.
     void theExportNeverReplacesAFileAndSaysSo()
     {
         const Booth booth;
         Dialogs dialogs;
         MainWindow window;
-        const auto exportTo = [&](const QString &name) {
-            dialogs.chooseFiles({booth.path(name)});
+        const auto exportTo = [&](const QString &path) {
+            if (path.isEmpty())
+                dialogs.whenShown("QFileDialog", [](QDialog &dialog) { dialog.accept(); });
+            else
+                dialogs.chooseFiles({path});
             User(window).trigger("actionExport");
             return dialogs.takeBoxes();
         };
-        QCOMPARE(exportTo("copy.sqlite"), QStringList("Tarvex: ბაზის ექსპორტი დასრულდა წარმატებით"));
-        QCOMPARE(readFile("copy.sqlite"), readFile("database.sqlite"));
+        // A copy would keep the mode of its source: the export is restricted whatever the database allows.
+        shareWithEveryone("database.sqlite");
+        const QString proposed = QDir::homePath() + "/Documents/Tarvex/database.sqlite";
+        QCOMPARE(exportTo({}), QStringList("Tarvex: ბაზის ექსპორტი დასრულდა წარმატებით"));
+        QCOMPARE(readFile(proposed), readFile("database.sqlite"));
+        QVERIFY(readableByOwnerAlone(proposed));
 
         // No question is asked that the export would not carry out, whatever a box would be answered.
-        writeFile("copy.sqlite", "mine");
+        writeFile(proposed, "mine");
         dialogs.answer = QMessageBox::Yes;
         const QString notReplaced = "ყურადღება: ამ სახელით ფაილი უკვე არსებობს. ბაზის ექსპორტი არ შესრულდა: "
                                     "არსებული ფაილი არ იცვლება, აირჩიეთ სხვა სახელი.";
-        QCOMPARE(exportTo("copy.sqlite"), QStringList(notReplaced));
-        QCOMPARE(readFile("copy.sqlite"), "mine");
-        const QByteArray database = readFile("database.sqlite");
-        QCOMPARE(exportTo("database.sqlite"), QStringList(notReplaced));
-        QCOMPARE(readFile("database.sqlite"), database);
+        QCOMPARE(exportTo({}), QStringList(notReplaced));
+        QCOMPARE(readFile(proposed), "mine");
 
-        QCOMPARE(exportTo("missing/copy.sqlite"),
+        QCOMPARE(exportTo(QDir::homePath() + "/missing/copy.sqlite"),
                  QStringList("შეცდომა: ბაზის ექსპორტი ვერ მოხერხდა: ფაილი ვერ ჩაიწერა."));
+    }
+
+    void theExportRefusesTheInstallationHoweverItIsSpelt()
+    {
+        const Booth booth;
+        Dialogs dialogs;
+        MainWindow window;
+        QStringList refused = {booth.path("copy.sqlite"), booth.path("database.sqlite"),
+                               booth.path("XLSFiles/copy.sqlite"), booth.path("XLSFiles/../gasagzavni/copy.sqlite")};
+#ifdef Q_OS_WIN
+        wchar_t shortName[MAX_PATH];
+        const DWORD length = GetShortPathNameW(
+            reinterpret_cast<LPCWSTR>(QDir::toNativeSeparators(booth.path()).utf16()), shortName, MAX_PATH);
+        QVERIFY(length > 0 && length < MAX_PATH);
+        const QString spelt = QDir::fromNativeSeparators(QString::fromWCharArray(shortName, int(length)));
+        QVERIFY(spelt != booth.path());
+        refused << spelt + "/copy.sqlite" << booth.path().toUpper() + "/XLSFILES/copy.sqlite";
+#else
+        QVERIFY(QFile::link(booth.path(), QDir::homePath() + "/booth"));
+        refused << QDir::homePath() + "/booth/XLSFiles/copy.sqlite";
+#endif
+        const QStringList refusal("ყურადღება: ბაზის ექსპორტი არ შესრულდა: პროგრამის საქაღალდეს განახლება "
+                                  "ასუფთავებს, ამიტომ ასლი მასში არ ინახება. აირჩიეთ სხვა საქაღალდე, მაგალითად "
+                                  "„დოკუმენტები“.");
+        const QByteArray database = readFile("database.sqlite");
+        for (const QString &path : refused) {
+            dialogs.chooseFiles({path});
+            User(window).trigger("actionExport");
+            const QStringList boxes = dialogs.takeBoxes();
+            QVERIFY2(boxes == refusal, qUtf8Printable(path + ": " + boxes.join(", ")));
+        }
+        QCOMPARE(namesIn("XLSFiles") + namesIn("gasagzavni"), QStringList());
+        QCOMPARE(readFile("database.sqlite"), database);
+        QVERIFY(!QFileInfo::exists("copy.sqlite"));
+
+        // A folder beside it whose name begins with the installation's is another.
+        QVERIFY(QDir().mkpath(booth.path() + " copies"));
+        dialogs.chooseFiles({booth.path() + " copies/copy.sqlite"});
+        User(window).trigger("actionExport");
+        QCOMPARE(dialogs.takeBoxes(), QStringList("Tarvex: ბაზის ექსპორტი დასრულდა წარმატებით"));
     }
 
     void helpOpensOnlyWithAWebHost()

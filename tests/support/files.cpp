@@ -18,7 +18,9 @@
 #include <windows.h>
 
 #include <aclapi.h>
+#include <sddl.h>
 #else
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -194,6 +196,48 @@ bool readableByOwnerAlone(const QString &path)
     const QFileInfo file(path);
     return file.exists() && file.ownerId() == geteuid() && (file.permissions() & 0x77) == 0;
 }
+#endif
+
+#ifdef Q_OS_WIN
+void shareWithEveryone(const QString &path)
+{
+    PSECURITY_DESCRIPTOR descriptor = nullptr;
+    if (!ConvertStringSecurityDescriptorToSecurityDescriptorW(L"D:P(A;;FA;;;WD)", SDDL_REVISION_1, &descriptor,
+                                                              nullptr))
+        qFatal("Cannot describe a list for everybody");
+    const bool done = SetFileSecurityW(reinterpret_cast<LPCWSTR>(QDir::toNativeSeparators(path).utf16()),
+                                       DACL_SECURITY_INFORMATION, descriptor);
+    LocalFree(descriptor);
+    if (!done)
+        qFatal("Cannot share %s", qUtf8Printable(path));
+}
+
+Uncopyable::Uncopyable(const QString &path)
+    : m_handle(CreateFileW(reinterpret_cast<LPCWSTR>(QDir::toNativeSeparators(path).utf16()),
+                           GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr))
+{
+    if (m_handle == INVALID_HANDLE_VALUE)
+        qFatal("Cannot hold %s", qUtf8Printable(path));
+}
+
+Uncopyable::~Uncopyable()
+{
+    CloseHandle(m_handle);
+}
+#else
+void shareWithEveryone(const QString &path)
+{
+    if (chmod(QFile::encodeName(path), 0666) != 0)
+        qFatal("Cannot share %s", qUtf8Printable(path));
+}
+
+Uncopyable::Uncopyable(const QString &path)
+{
+    if (mkfifo(QFile::encodeName(path), S_IRWXU) != 0)
+        qFatal("Cannot make the pipe %s", qUtf8Printable(path));
+}
+
+Uncopyable::~Uncopyable() = default;
 #endif
 
 QStringList namesIn(const QString &folder)

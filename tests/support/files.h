@@ -22,6 +22,23 @@ QString hostPath(const QString &path);
 /// Whether nobody but the current user may open the file: by its mode on Linux, by its access list on Windows.
 bool readableByOwnerAlone(const QString &path);
 
+/// Lets everybody read the file and write to it: by its mode on Linux, by its access list on Windows.
+void shareWithEveryone(const QString &path);
+
+/// A file that no copy can read, so that a copy fails part way as on a full disk: a pipe, or on Windows a file held
+/// open that its holder shares with nobody.
+class Uncopyable
+{
+public:
+    explicit Uncopyable(const QString &path);
+    ~Uncopyable();
+    Uncopyable(const Uncopyable &) = delete;
+    Uncopyable &operator=(const Uncopyable &) = delete;
+
+private:
+    [[maybe_unused]] void *m_handle = nullptr; // held on Windows
+};
+
 /// The names in a folder, hidden ones included, sorted.
 QStringList namesIn(const QString &folder);
 

@@ -63,6 +63,13 @@ OutdatedBooth::OutdatedBooth()
     writeFile(next, readFile(next) + "# the next version\n");
 }
 
+// The ones that the constructor writes.
+QStringList OutdatedBooth::userFiles()
+{
+    return {installation::databaseFile, "backup database/database14.03.2024.sqlite", "XLSFiles/თვიური.xlsx",
+            "gasagzavni/კვარტალური.xlsx"};
+}
+
 QStringList OutdatedBooth::sql(const QString &statement) const
 {
     QSqlDatabase database = addDatabase(path(installation::databaseFile));

@@ -24,6 +24,9 @@ public:
     QStringList sql(const QString &statement) const;
     QString version() const;
 
+    /// The files of the user's data that it holds, each by its name in the installation.
+    static QStringList userFiles();
+
     /// The fingerprint of the backups and the workbooks.
     QStringList documents() const;
 

@@ -67,6 +67,9 @@ private slots:
     {
         installAllButTarvex(booth->newPrograms());
         booth->maker.release("1.0.1", booth->newPrograms(), {"alter table USERS add column Phone default 'უცნობი'"});
+        // The backup holds the user's data for the owner alone, which is how this booth holds it too.
+        for (const QString &name : OutdatedBooth::userFiles())
+            QVERIFY(platform::restrictToOwner(booth->path(name)));
         const QStringList before = fingerprintOf(booth->folder());
         const QStringList documents = booth->documents();
 

@@ -5,6 +5,8 @@
 #include "updater/installer.h"
 #include "updater/signature.h"
 
+#include <QRegularExpression>
+
 namespace {
 
 // zip tidies the names it is given. Every entry holds "packed", uncompressed; one named "link" is a link.
@@ -78,7 +80,17 @@ private slots:
         QVERIFY(QDir(booth.folder()).mkpath("empty/inner"));
         QVERIFY(QFile::link(booth.folder(), booth.path("loop")) && QFile::link("/nowhere", booth.path("broken")));
         writeFile(booth.backup() + "/stale", "");
+        const QStringList userData = OutdatedBooth::userFiles() << "database.sqlite-journal";
+        writeFile(booth.path("database.sqlite-journal"), "");
+        for (const QString &name : userData)
+            shareWithEveryone(booth.path(name));
         QVERIFY(backUpInstallation(booth.folder()));
+
+        // Beside the installation, whatever the folder there allows, the user's data is the user's alone.
+        for (const QString &name : userData) {
+            QVERIFY2(readableByOwnerAlone(booth.backup() + '/' + name), qUtf8Printable(name));
+            QVERIFY(platform::restrictToOwner(booth.path(name)));
+        }
         QCOMPARE(fingerprintOf(booth.backup()), fingerprintOf(booth.folder()));
     }
 
@@ -138,6 +150,21 @@ private slots:
             QCOMPARE(install(booth, archive), InstallResult::Failed);
             QCOMPARE(fingerprintOf(booth.beside("")), before);
         }
+    }
+
+    // A program that is still in use is one file that cannot be put back.
+    void aRestorePutsBackAllThatItCan()
+    {
+        const OutdatedBooth booth;
+        writeFile(booth.path("plugins/deeper/later.so"), "old");
+        QVERIFY(backUpInstallation(booth.folder()));
+        const QStringList before = fingerprintOf(booth.folder());
+        const Uncopyable held(booth.backup() + "/plugins/a-held.so");
+
+        QTest::ignoreMessage(QtDebugMsg, QRegularExpression("^Cannot copy .*/plugins/a-held\\.so: "));
+        const QByteArray archive = archiveOf({"plugins/old.so", "plugins/deeper/later.so"});
+        QCOMPARE(install(booth, archive, Maker::script("1.0.1", {"oops"})), InstallResult::RestoreFailed);
+        QCOMPARE(fingerprintOf(booth.folder()), before);
     }
 
     void theRestoreReplacesAFileThatTookTheNameOfAFolder()

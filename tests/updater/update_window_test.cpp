@@ -15,12 +15,6 @@
 
 #include <optional>
 
-#ifdef Q_OS_WIN
-#include <windows.h>
-#else
-#include <sys/stat.h>
-#endif
-
 namespace {
 
 constexpr int patience = 30000;
@@ -78,34 +72,6 @@ bool showsColour(const QImage &image, const QRect &area, const QColor &colour)
     }
     return false;
 }
-
-/// A file that no copy can read, so that a copy fails part way as on a full disk: a pipe, or on Windows a file held
-/// open that its holder shares with nobody.
-class Uncopyable
-{
-public:
-    explicit Uncopyable(const QString &path)
-#ifdef Q_OS_WIN
-        : m_handle(CreateFileW(reinterpret_cast<const wchar_t *>(QDir::toNativeSeparators(path).utf16()),
-                               GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr))
-    {
-        if (m_handle == INVALID_HANDLE_VALUE)
-            qFatal("Cannot hold %s", qUtf8Printable(path));
-    }
-    ~Uncopyable()
-    {
-        CloseHandle(m_handle);
-    }
-
-private:
-    HANDLE m_handle;
-#else
-    {
-        if (mkfifo(QFile::encodeName(path), S_IRWXU) != 0)
-            qFatal("Cannot make the pipe %s", qUtf8Printable(path));
-    }
-#endif
-};
 
 /// Leaves the answer to a request for `name` to the test.
 void holdBack(Maker &maker, const QString &name, QPointer<QTcpSocket> &request)
