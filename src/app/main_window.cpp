@@ -7,6 +7,7 @@
 #include "app/work_day.h"
 #include "core/app_state.h"
 #include "core/clock.h"
+#include "core/database.h"
 #include "operations/cash_form.h"
 #include "operations/exchange_form.h"
 #include "operations/rate_bar.h"
@@ -211,7 +212,7 @@ void MainWindow::on_actionExport_triggered()
                                                         QFileDialog::DontConfirmOverwrite);
     if (target.isEmpty())
         return;
-    const QString installation = QFileInfo(appState->database.databaseName()).absolutePath();
+    const QString installation = QFileInfo(databaseFile(appState->database)).absolutePath();
     if (platform::isWithin(QFileInfo(target).absolutePath(), installation)) {
         return showWarning(this, box_title::attention,
                            "ბაზის ექსპორტი არ შესრულდა: პროგრამის საქაღალდეს განახლება ასუფთავებს, ამიტომ ასლი მასში "
