@@ -86,13 +86,15 @@ bool extractPrograms(const QString &archive, const QString &folder)
     if (!openArchive(zip))
         return failsToExtract(archive, zipError(zip.getZipError()));
 
+    // Emptied but for the user's data, which the archive may name in any way that opens it.
+    const UserData userData(folder);
     bool hasFiles = false;
     for (bool more = zip.goToFirstFile(); more; more = zip.goToNextFile()) {
         QuaZipFileInfo64 entry;
         if (!zip.getCurrentFileInfo(&entry))
             return failsToExtract(archive, zipError(zip.getZipError()));
         const QString path = QDir::cleanPath(pathOf(entry));
-        if (isUserData(path.section('/', 0, 0)))
+        if (userData.holds(path))
             continue;
 
         const QString target = folder + '/' + path;

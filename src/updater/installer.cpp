@@ -29,8 +29,9 @@ template <typename Action>
 bool forEachProgramEntry(const QString &folder, Action action)
 {
     bool done = QFileInfo(folder).isDir();
+    const UserData userData(folder);
     for (const QFileInfo &entry : entriesOf(folder)) {
-        if (!isUserData(entry.fileName()))
+        if (!userData.holds(entry.fileName()))
             done &= action(entry);
     }
     return done;

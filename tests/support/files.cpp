@@ -196,6 +196,23 @@ bool readableByOwnerAlone(const QString &path)
 }
 #endif
 
+#ifdef Q_OS_WIN
+QString shortNameOf(const QString &path)
+{
+    const std::wstring name = QDir::toNativeSeparators(path).toStdWString();
+    std::wstring shortened(GetShortPathNameW(name.c_str(), nullptr, 0), L'\0');
+    const DWORD size = GetShortPathNameW(name.c_str(), shortened.data(), DWORD(shortened.size()));
+    if (size == 0 || size >= shortened.size())
+        qFatal("No short name for %s", qUtf8Printable(path));
+    return QFileInfo(QString::fromWCharArray(shortened.c_str(), int(size))).fileName();
+}
+#else
+QString shortNameOf(const QString &path)
+{
+    return QFileInfo(path).fileName();
+}
+#endif
+
 QStringList namesIn(const QString &folder)
 {
     return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);

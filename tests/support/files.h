@@ -22,6 +22,10 @@ QString hostPath(const QString &path);
 /// Whether nobody but the current user may open the file: by its mode on Linux, by its access list on Windows.
 bool readableByOwnerAlone(const QString &path);
 
+/// The short name that Windows also opens an existing file or folder by, such as BACKUP~1; the name itself where the
+/// system gives none.
+QString shortNameOf(const QString &path);
+
 /// The names in a folder, hidden ones included, sorted.
 QStringList namesIn(const QString &folder);
 

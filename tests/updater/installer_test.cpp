@@ -82,20 +82,24 @@ private slots:
         QCOMPARE(fingerprintOf(booth.backup()), fingerprintOf(booth.folder()));
     }
 
+    // Windows opens a file by its short name too.
     void theUsersDataIsKeptHoweverTheArchiveSpellsIt()
     {
         const OutdatedBooth booth;
         const QStringList documents = booth.documents();
         QVERIFY(backUpInstallation(booth.folder()));
-        const QByteArray archive =
-            archiveOf({"Tarvex", "./database.sqlite", "DataBase.SQLite", "database.sqlite. ", "database.sqlite-journal",
-                       ".//XLSFiles/თვიური.xlsx", "Backup Database\\new", "gasagzavni/new", "help\\database.sqlite"});
-        QCOMPARE(install(booth, archive), InstallResult::Installed);
+        const QByteArray archive = archiveOf(
+            {"Tarvex", "./database.sqlite", "DataBase.SQLite", "database.sqlite. ", "database.sqlite-journal",
+             ".//XLSFiles/თვიური.xlsx", "Backup Database\\new", "gasagzavni/new", "help\\database.sqlite",
+             shortNameOf(booth.path("backup database")) + "/database01.01.2099.sqlite",
+             shortNameOf(booth.path("gasagzavni")) + "/planted.xlsx", shortNameOf(booth.path("database.sqlite"))});
+        const InstallResult result = install(booth, archive);
+        QCOMPARE(booth.documents(), documents);
+        QCOMPARE(result, InstallResult::Installed);
 
         QCOMPARE(namesIn(booth.folder()),
                  QStringList({"Tarvex", "XLSFiles", "backup database", "database.sqlite", "gasagzavni", "help"}));
         QCOMPARE(readFile(booth.path("help/database.sqlite")), "packed");
-        QCOMPARE(booth.documents(), documents);
         QCOMPARE(booth.version(), "1.0.1");
     }
 
