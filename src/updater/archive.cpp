@@ -19,11 +19,14 @@ QString pathOf(const QuaZipFileInfo64 &entry)
     return QString(entry.name).replace('\\', '/');
 }
 
-// A ":" names a drive, or a stream of another file.
-bool staysInside(const QuaZipFileInfo64 &entry)
+bool isSafeEntry(const QuaZipFileInfo64 &entry)
 {
-    const QString path = pathOf(entry);
-    return !entry.isSymbolicLink() && !path.startsWith('/') && !path.contains(':') && !path.split('/').contains("..");
+    return !entry.isSymbolicLink() && staysInside(entry.name);
+}
+
+bool isFolderEntry(const QuaZipFileInfo64 &entry)
+{
+    return pathOf(entry).endsWith('/');
 }
 
 QString zipError(int code)
@@ -71,13 +74,20 @@ bool failsToExtract(const QString &what, const QString &reason)
 
 } // namespace
 
+// A ":" names a drive, or a stream of another file.
+bool staysInside(const QString &path)
+{
+    const QString tidy = QString(path).replace('\\', '/');
+    return !tidy.startsWith('/') && !tidy.contains(':') && !tidy.split('/').contains("..");
+}
+
 bool isSafeArchive(const QString &archive)
 {
     QuaZip zip(archive);
     if (!openArchive(zip))
         return false;
     const QList<QuaZipFileInfo64> entries = zip.getFileInfoList64();
-    return !entries.isEmpty() && std::all_of(entries.begin(), entries.end(), staysInside);
+    return !entries.isEmpty() && std::all_of(entries.begin(), entries.end(), isSafeEntry);
 }
 
 bool extractPrograms(const QString &archive, const QString &folder)
@@ -86,17 +96,19 @@ bool extractPrograms(const QString &archive, const QString &folder)
     if (!openArchive(zip))
         return failsToExtract(archive, zipError(zip.getZipError()));
 
+    // Emptied but for the user's data, which the archive may name in any way that opens it.
+    const UserData userData(folder);
     bool hasFiles = false;
     for (bool more = zip.goToFirstFile(); more; more = zip.goToNextFile()) {
         QuaZipFileInfo64 entry;
         if (!zip.getCurrentFileInfo(&entry))
             return failsToExtract(archive, zipError(zip.getZipError()));
         const QString path = QDir::cleanPath(pathOf(entry));
-        if (isUserData(path.section('/', 0, 0)))
+        if (userData.holds(path))
             continue;
 
         const QString target = folder + '/' + path;
-        if (pathOf(entry).endsWith('/')) {
+        if (isFolderEntry(entry)) {
             if (!QDir().mkpath(target))
                 return failsToExtract(path, "cannot make the folder");
             continue;
@@ -108,4 +120,39 @@ bool extractPrograms(const QString &archive, const QString &folder)
     if (zip.getZipError() != UNZ_OK)
         return failsToExtract(archive, zipError(zip.getZipError()));
     return hasFiles || failsToExtract(archive, "it holds no program");
+}
+
+QStringList filesIn(const QString &archive)
+{
+    QuaZip zip(archive);
+    if (!openArchive(zip))
+        return {};
+    QStringList files;
+    for (const QuaZipFileInfo64 &entry : zip.getFileInfoList64()) {
+        if (!isFolderEntry(entry))
+            files << QDir::cleanPath(pathOf(entry));
+    }
+    return files;
+}
+
+std::optional<QByteArray> readTopFile(const QString &archive, const QString &name, qint64 limit)
+{
+    QuaZip zip(archive);
+    if (!openArchive(zip))
+        return std::nullopt;
+    for (bool more = zip.goToFirstFile(); more; more = zip.goToNextFile()) {
+        QuaZipFileInfo64 entry;
+        if (!zip.getCurrentFileInfo(&entry) || isFolderEntry(entry) || QDir::cleanPath(pathOf(entry)) != name)
+            continue;
+        QuaZipFile file(&zip);
+        if (entry.uncompressedSize > quint64(limit) || !file.open(QIODevice::ReadOnly))
+            return std::nullopt;
+        // The size in the archive's directory is only what it says.
+        const QByteArray content = file.read(limit + 1);
+        file.close();
+        if (content.size() > limit || file.getZipError() != UNZ_OK)
+            return std::nullopt;
+        return content;
+    }
+    return std::nullopt;
 }

@@ -3,6 +3,7 @@
 #include "updater/archive.h"
 #include "updater/database_update.h"
 #include "updater/folders.h"
+#include "updater/program_list.h"
 #include "updater/signature.h"
 #include "updater/user_data.h"
 
@@ -30,8 +31,9 @@ template <typename Action>
 bool forEachProgramEntry(const QString &folder, Action action)
 {
     bool done = QFileInfo(folder).isDir();
+    const UserData userData(folder);
     for (const QFileInfo &entry : entriesOf(folder)) {
-        if (!isUserData(entry.fileName()))
+        if (!userData.holds(entry.fileName()))
             done &= action(entry);
     }
     return done;
@@ -84,9 +86,9 @@ bool replacePrograms(const QString &installDir, const QString &archive)
     return false;
 }
 
-InstallResult refuse(const char *reason)
+InstallResult refuse(const QString &reason)
 {
-    qDebug() << "Update refused:" << reason;
+    qDebug().noquote() << "Update refused:" << reason;
     return InstallResult::Failed;
 }
 
@@ -120,6 +122,9 @@ InstallResult installRelease(const QString &installDir, const Release &release, 
         return refuse("bad signature");
     if (!isSafeArchive(release.archive))
         return refuse("unsafe archive");
+    // The next update starts from what this one installs.
+    if (const QString problem = releaseListProblem(release.archive, installDir); !problem.isEmpty())
+        return refuse(problem);
     // Tarvex opens only a database of its own version, and last year's script has the same name and a good signature.
     const BaseUpdate databaseUpdate(release.script);
     if (!databaseUpdate.leadsTo(installDir, release.version))

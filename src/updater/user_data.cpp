@@ -2,12 +2,17 @@
 
 #include "platform/installation.h"
 
+#include <QDir>
 #include <QRegularExpression>
-#include <QStringList>
 
-bool isUserData(const QString &name)
+#include <algorithm>
+#include <filesystem>
+
+namespace {
+
+// After a crash the database is whole only together with its journal.
+const QStringList &userDataNames()
 {
-    // After a crash the database is whole only together with its journal.
     static const QString database = installation::databaseFile;
     static const QStringList names = {
         database,
@@ -18,6 +23,44 @@ bool isUserData(const QString &name)
         installation::workbookFolder,
         installation::outboxFolder,
     };
+    return names;
+}
+
+bool opensTheSame(const QString &one, const QString &other)
+{
+    std::error_code error;
+    return std::filesystem::equivalent(one.toStdU16String(), other.toStdU16String(), error);
+}
+
+} // namespace
+
+bool isUserData(const QString &name)
+{
     static const QRegularExpression ignoredEnding("[. ]+$");
-    return names.contains(QString(name).remove(ignoredEnding), Qt::CaseInsensitive);
+    return userDataNames().contains(QString(name).remove(ignoredEnding), Qt::CaseInsensitive);
+}
+
+UserData::UserData(const QString &folder) : m_folder(folder)
+{
+    for (const QString &name : userDataNames()) {
+        const QFileInfo entry(folder + '/' + name);
+        if (entry.exists() || entry.isSymLink())
+            m_present << entry.filePath();
+    }
+}
+
+bool UserData::holds(const QString &path) const
+{
+    const QString first = QDir::cleanPath(QString(path).replace('\\', '/')).section('/', 0, 0);
+    if (isUserData(first))
+        return true;
+    // What a name opens stays the same while the user's data does.
+    const auto known = m_known.constFind(first);
+    if (known != m_known.constEnd())
+        return *known;
+    const QString candidate = m_folder + '/' + first;
+    const bool aliased = std::any_of(m_present.cbegin(), m_present.cend(),
+                                     [&](const QString &data) { return opensTheSame(candidate, data); });
+    m_known.insert(first, aliased);
+    return aliased;
 }

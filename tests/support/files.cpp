@@ -224,6 +224,16 @@ Uncopyable::~Uncopyable()
 {
     CloseHandle(m_handle);
 }
+
+QString shortNameOf(const QString &path)
+{
+    const std::wstring name = QDir::toNativeSeparators(path).toStdWString();
+    std::wstring shortened(GetShortPathNameW(name.c_str(), nullptr, 0), L'\0');
+    const DWORD size = GetShortPathNameW(name.c_str(), shortened.data(), DWORD(shortened.size()));
+    if (size == 0 || size >= shortened.size())
+        qFatal("No short name for %s", qUtf8Printable(path));
+    return QFileInfo(QString::fromWCharArray(shortened.c_str(), int(size))).fileName();
+}
 #else
 void shareWithEveryone(const QString &path)
 {
@@ -238,6 +248,11 @@ Uncopyable::Uncopyable(const QString &path)
 }
 
 Uncopyable::~Uncopyable() = default;
+
+QString shortNameOf(const QString &path)
+{
+    return QFileInfo(path).fileName();
+}
 #endif
 
 QStringList namesIn(const QString &folder)

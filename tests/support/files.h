@@ -39,6 +39,10 @@ private:
     [[maybe_unused]] void *m_handle = nullptr; // held on Windows
 };
 
+/// The short name that Windows also opens an existing file or folder by, such as BACKUP~1; the name itself where the
+/// system gives none.
+QString shortNameOf(const QString &path);
+
 /// The names in a folder, hidden ones included, sorted.
 QStringList namesIn(const QString &folder);
 

@@ -54,6 +54,10 @@ OutdatedBooth::OutdatedBooth()
     writeFile(path("gasagzavni/კვარტალური.xlsx"), "quarterly");
 
     writeRecordingProgram(platform::programPath(folder(), "Tarvex"));
+    // What Updater takes into the temporary folder.
+    const QByteArray copyName = QFileInfo(platform::programPath(".", "tarv")).fileName().toUtf8();
+    writeFile(platform::programPath(folder(), "tarv"), "the copy of Updater");
+    writeFile(path("list.txt"), "plugins:" + copyName + "*plugins/old.so");
     writeFile(path(".hidden"), "old");
     writeFile(path("plugins/old.so"), "old");
 
@@ -61,6 +65,8 @@ OutdatedBooth::OutdatedBooth()
     const QString next = platform::programPath(newPrograms(), "Tarvex");
     writeRecordingProgram(next);
     writeFile(next, readFile(next) + "# the next version\n");
+    writeFile(platform::programPath(newPrograms(), "tarv"), "the next copy of Updater");
+    writeFile(newPrograms() + "/list.txt", "plugins:" + copyName + "*plugins/ახალი.so");
 }
 
 // The ones that the constructor writes.

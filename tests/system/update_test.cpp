@@ -50,6 +50,7 @@ class UpdateTest : public QObject
     std::unique_ptr<OutdatedBooth> booth;
 
     QString updater() const { return platform::programPath(booth->folder(), "Updater"); }
+    static QString relocated() { return platform::tempFolder().value() + "/TarvUpdater"; }
 
     ProgramRun update() const { return runWithSuccessors(updater(), {booth->maker.archiveAddress("1.0.1")}); }
 
@@ -137,10 +138,27 @@ private slots:
                 booth.sql(QString("update information set settingvalue = '' where settingname = '%1'").arg(setting));
             });
         }
+        // A file that the release adds would stay after the restore.
         row("a failing second statement", "no such table", [](Maker &maker, const OutdatedBooth &booth) {
-            maker.publish(archiveName, maker.zip(booth.newPrograms(), {programName("Tarvex")}));
+            QVERIFY(QFile::remove(booth.newPrograms() + "/plugins/ახალი.so"));
+            writeFile(booth.newPrograms() + "/list.txt", ':' + programName("tarv").toUtf8());
+            maker.publish(archiveName, maker.zip(booth.newPrograms()));
             maker.publish(Maker::scriptName, Maker::script("1.0.1", {"delete from USERS", "delete from Nowhere"}));
         });
+        // The copy of Updater that the next update makes follows the list that this one installs.
+        row("a list that leads out", "Update refused: list.txt names ../../../../../../escape,",
+            [](Maker &maker, const OutdatedBooth &booth) {
+                const QString list = booth.newPrograms() + "/list.txt";
+                writeFile(list, "../../../../../../escape*" + readFile(list) + "*../ტარვექსი/database.sqlite");
+                maker.publish(archiveName, maker.zip(booth.newPrograms()));
+            });
+        row("a list that names a file the release lacks",
+            "Update refused: list.txt names Qt5Xml.dll, which the release lacks",
+            [](Maker &maker, const OutdatedBooth &booth) {
+                const QString list = booth.newPrograms() + "/list.txt";
+                writeFile(list, readFile(list) + "*Qt5Xml.dll");
+                maker.publish(archiveName, maker.zip(booth.newPrograms()));
+            });
     }
 
     void aFailedUpdateLeavesEverythingAsItWas()
@@ -159,17 +177,59 @@ private slots:
 
     void theFirstStageCopiesWhatIsListedAndHandsOver()
     {
-        const QString relocated = platform::tempFolder().value() + "/TarvUpdater";
-        writeFile(relocated + "/from an earlier run", "");
+        writeFile(relocated() + "/from an earlier run", "");
         const QString copy = programName("tarv");
         writeRecordingProgram(booth->path(copy));
-        writeFile(booth->path("list.txt"),
-                  "plugins**ორი/deep:" + copy.toUtf8() + "*missing*plugins/old.so*XLSFiles/თვიური.xlsx*:.hidden");
+        writeFile(booth->path("list.txt"), "plugins**ორი/deep:" + copy.toUtf8() + "**plugins/old.so*:.hidden");
 
         QCOMPARE(runWithSuccessors(updater(), {"ჰოსტი/a b.zip"}).exitCode, 0);
-        QCOMPARE(namesIn(relocated), QStringList({"plugins", copy, "tarv.started", "ორი"}));
-        QVERIFY(QFile::exists(relocated + "/plugins/old.so") && QFile::exists(relocated + "/ორი/deep"));
-        QCOMPARE(readFile(relocated + "/tarv.started"), "[ჰოსტი/a b.zip][" + booth->folder().toUtf8() + "]");
+        QCOMPARE(namesIn(relocated()), QStringList({"plugins", copy, "tarv.started", "ორი"}));
+        QVERIFY(QFile::exists(relocated() + "/plugins/old.so") && QFile::exists(relocated() + "/ორი/deep"));
+        QCOMPARE(readFile(relocated() + "/tarv.started"), "[ჰოსტი/a b.zip][" + booth->folder().toUtf8() + "]");
+    }
+
+    void aListThatLeadsAstrayStartsNothing_data()
+    {
+        QTest::addColumn<QByteArray>("list");
+        QTest::addColumn<QString>("logged");
+        QTest::addColumn<QString>("outside");
+        const QByteArray copy = programName("tarv").toUtf8();
+        const auto row = [](const char *name, const QByteArray &list, const char *logged, const char *outside = "") {
+            QTest::newRow(name) << list << logged << outside;
+        };
+        row("a folder far above", "../../../../../../escape:" + copy, "names ../../../../../../escape,",
+            "../../../../../../escape");
+        row("the booth's database", "../ტარვექსი:" + copy + "*../ტარვექსი/database.sqlite", "names ../ტარვექსი,",
+            "../ტარვექსი");
+        row("a backslash", ":" + copy + "*..\\" + copy, "names ..\\" + copy + ",");
+        row("a backup", "backup database:" + copy + "*backup database/database14.03.2024.sqlite",
+            "names backup database, which is the user's data");
+        // Replaced by the short name that Windows gives the folder.
+        row("a backup by another name", "BACKUP~1:" + copy + "*BACKUP~1/database14.03.2024.sqlite",
+            "names BACKUP~1, which is the user's data");
+        row("a missing library", ":" + copy + "*Qt5Absent.dll", "Qt5Absent.dll is not there");
+        row("a file in a folder that it does not make", ":" + copy + "*plugins/old.so",
+            "names plugins/old.so in a folder that it does not name");
+    }
+
+    void aListThatLeadsAstrayStartsNothing()
+    {
+        QFETCH(QByteArray, list);
+        QFETCH(QString, logged);
+        QFETCH(QString, outside);
+        const QString alias = shortNameOf(booth->path("backup database"));
+        logged.replace("BACKUP~1", alias);
+        writeFile(booth->path("list.txt"), list.replace("BACKUP~1", alias.toUtf8()));
+        writeRecordingProgram(booth->path(programName("tarv")));
+        QVERIFY(QDir(relocated()).removeRecursively());
+        const QStringList before = fingerprintOf(booth->beside(""));
+
+        const ProgramRun run = update();
+        QVERIFY2(run.exitCode != 0 && run.output.contains(logged.toUtf8()), run.output);
+        QVERIFY(!QFile::exists(relocated() + "/tarv.started"));
+        QVERIFY(outside.isEmpty() || !QFileInfo::exists(relocated() + '/' + outside));
+        QCOMPARE(fingerprintOf(relocated()).filter("database"), QStringList());
+        QCOMPARE(fingerprintOf(booth->beside("")), before);
     }
 
     void withoutAListOrWithTooManyArgumentsNothingStarts()

@@ -9,18 +9,24 @@
 
 namespace {
 
-// zip tidies the names it is given. Every entry holds "packed", uncompressed; one named "link" is a link.
-QByteArray archiveOf(const QStringList &names)
+const QString updaterCopy = QFileInfo(platform::programPath(".", "tarv")).fileName();
+
+// zip tidies the names it is given. Every entry holds "packed", uncompressed; one named "link" is a link. Unless `list`
+// is empty, the archive starts with that list.txt and the copy of Updater that it names.
+QByteArray archiveOf(const QStringList &names, const QByteArray &list = ':' + updaterCopy.toUtf8())
 {
     const char *program = "import io, sys, zipfile\n"
                           "data = io.BytesIO()\n"
+                          "listed = sys.stdin.buffer.read()\n"
                           "with zipfile.ZipFile(data, 'w') as archive:\n"
-                          "    for name in sys.argv[1:]:\n"
+                          "    if listed:\n"
+                          "        archive.writestr('list.txt', listed)\n"
+                          "    for name in sys.argv[1 if listed else 2:]:\n"
                           "        entry = zipfile.ZipInfo(name)\n"
                           "        entry.external_attr = (0o120777 if name == 'link' else 0o100755) << 16\n"
                           "        archive.writestr(entry, 'packed')\n"
                           "sys.stdout.buffer.write(data.getvalue())\n";
-    const ProgramRun run = runProgram(PYTHON_PROGRAM, QStringList{"-c", program} + names);
+    const ProgramRun run = runProgram(PYTHON_PROGRAM, QStringList{"-c", program, updaterCopy} + names, list);
     if (run.exitCode != 0)
         qFatal("Cannot pack: %s", run.errors.constData());
     return run.output;
@@ -94,20 +100,24 @@ private slots:
         QCOMPARE(fingerprintOf(booth.backup()), fingerprintOf(booth.folder()));
     }
 
+    // Windows opens a file by its short name too.
     void theUsersDataIsKeptHoweverTheArchiveSpellsIt()
     {
         const OutdatedBooth booth;
         const QStringList documents = booth.documents();
         QVERIFY(backUpInstallation(booth.folder()));
-        const QByteArray archive =
-            archiveOf({"Tarvex", "./database.sqlite", "DataBase.SQLite", "database.sqlite. ", "database.sqlite-journal",
-                       ".//XLSFiles/თვიური.xlsx", "Backup Database\\new", "gasagzavni/new", "help\\database.sqlite"});
-        QCOMPARE(install(booth, archive), InstallResult::Installed);
-
-        QCOMPARE(namesIn(booth.folder()),
-                 QStringList({"Tarvex", "XLSFiles", "backup database", "database.sqlite", "gasagzavni", "help"}));
-        QCOMPARE(readFile(booth.path("help/database.sqlite")), "packed");
+        const QByteArray archive = archiveOf(
+            {"Tarvex", "./database.sqlite", "DataBase.SQLite", "database.sqlite. ", "database.sqlite-journal",
+             ".//XLSFiles/თვიური.xlsx", "Backup Database\\new", "gasagzavni/new", "help\\database.sqlite",
+             shortNameOf(booth.path("backup database")) + "/database01.01.2099.sqlite",
+             shortNameOf(booth.path("gasagzavni")) + "/planted.xlsx", shortNameOf(booth.path("database.sqlite"))});
+        const InstallResult result = install(booth, archive);
         QCOMPARE(booth.documents(), documents);
+        QCOMPARE(result, InstallResult::Installed);
+
+        QCOMPARE(namesIn(booth.folder()), QStringList({"Tarvex", "XLSFiles", "backup database", "database.sqlite",
+                                                       "gasagzavni", "help", "list.txt", updaterCopy}));
+        QCOMPARE(readFile(booth.path("help/database.sqlite")), "packed");
         QCOMPARE(booth.version(), "1.0.1");
     }
 
@@ -120,6 +130,30 @@ private slots:
         for (const QString &name : hostile)
             QCOMPARE(install(booth, archiveOf({"Tarvex", name})), InstallResult::Failed);
         QCOMPARE(install(booth, "no archive"), InstallResult::Failed);
+
+        // Each list would lead the next update's copy of Updater astray, or leave it without a file it needs.
+        const QString backup = "backup database/database14.03.2024.sqlite";
+        const QString alias = shortNameOf(booth.path("backup database"));
+        const QString aliasedBackup = alias + '/' + backup.section('/', 1);
+        const QString unfitLists[] = {
+            "../../../../../../escape:" + updaterCopy,
+            "../ტარვექსი:" + updaterCopy + "*../ტარვექსი/database.sqlite",
+            ":" + updaterCopy + "*" + booth.path("Tarvex"),
+            ":" + updaterCopy + "*..\\Tarvex",
+            ":" + updaterCopy + "*Tarvex.",
+            "backup database:" + updaterCopy + "*" + backup,
+            alias + ":" + updaterCopy + "*" + aliasedBackup,
+            ":" + updaterCopy + "*plugins/new",
+            ":" + updaterCopy + "*Qt5Xml.dll",
+            ":Tarvex",
+            "Tarvex",
+        };
+        for (const QString &list : unfitLists)
+            QVERIFY2(
+                install(booth, archiveOf({"Tarvex", "Tarvex.", "plugins/new", backup, aliasedBackup}, list.toUtf8()))
+                    == InstallResult::Failed,
+                qPrintable(list));
+        QCOMPARE(install(booth, archiveOf({updaterCopy, "Tarvex"}, {})), InstallResult::Failed);
 
         const QByteArray archive = archiveOf({"Tarvex"});
         QCOMPARE(install(booth, archive, Maker::script("1.0.1"), "1.0.2"), InstallResult::Failed);
@@ -144,7 +178,7 @@ private slots:
         const QByteArray archives[] = {
             archiveOf({"new", "Tarvex", "Tarvex/in a file"}),
             archiveOf({"Tarvex"}).replace("packed", "broken"),
-            archiveOf({"database.sqlite"}),
+            archiveOf({"database.sqlite"}, {}),
         };
         for (const QByteArray &archive : archives) {
             QCOMPARE(install(booth, archive), InstallResult::Failed);

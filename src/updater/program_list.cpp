@@ -1,0 +1,140 @@
+#include "updater/program_list.h"
+
+#include "platform/platform.h"
+#include "updater/archive.h"
+#include "updater/folders.h"
+#include "updater/user_data.h"
+
+#include <QDebug>
+#include <QDir>
+#include <QSet>
+
+#include <algorithm>
+
+namespace {
+
+constexpr char listName[] = "list.txt";
+// A few dozen names of libraries and plug-ins.
+constexpr qint64 listLimit = 1 << 20;
+
+// Windows drops dots and spaces at the end of a name, so that it would open another file than the one checked.
+bool isWrittenAsOpened(const QString &entry)
+{
+    if (entry.contains('\\'))
+        return false;
+    const QStringList names = entry.split('/');
+    return std::none_of(names.begin(), names.end(),
+                        [](const QString &name) { return name.isEmpty() || name.endsWith('.') || name.endsWith(' '); });
+}
+
+QString entryProblem(const QString &entry, const UserData &userData)
+{
+    if (!staysInside(entry) || !isWrittenAsOpened(entry))
+        return "leads out of its folder, or is not written as the system opens it";
+    if (userData.holds(entry))
+        return "is the user's data";
+    return {};
+}
+
+// Making a folder makes those above it.
+QSet<QString> foldersMadeBy(const QStringList &folders)
+{
+    QSet<QString> made;
+    for (QString folder : folders) {
+        for (; !folder.isEmpty(); folder = folder.section('/', 0, -2))
+            made.insert(folder);
+    }
+    return made;
+}
+
+std::optional<ProgramList> readProgramList(const QString &installDir)
+{
+    QFile file(installDir + '/' + listName);
+    if (!file.open(QIODevice::ReadOnly)) {
+        qDebug().noquote() << "Cannot read" << file.fileName() + ':' << file.errorString();
+        return std::nullopt;
+    }
+    const QByteArray text = file.read(listLimit + 1);
+    auto list = text.size() <= listLimit ? parseProgramList(text) : std::nullopt;
+    if (!list)
+        qDebug().noquote() << file.fileName() << "is larger than a list or has no file section";
+    return list;
+}
+
+bool failsToRelocate(const QString &reason)
+{
+    qDebug().noquote() << "Cannot copy Updater out of the installation:" << reason;
+    return false;
+}
+
+} // namespace
+
+std::optional<ProgramList> parseProgramList(const QByteArray &text)
+{
+    const QStringList sections = QString::fromUtf8(text.constData()).split(':');
+    if (sections.size() < 2)
+        return std::nullopt;
+    return ProgramList{sections[0].split('*', Qt::SkipEmptyParts), sections[1].split('*', Qt::SkipEmptyParts)};
+}
+
+QString problemOf(const ProgramList &list, const QString &installDir)
+{
+    const UserData userData(installDir);
+    for (const QString &entry : list.folders + list.files) {
+        if (const QString problem = entryProblem(entry, userData); !problem.isEmpty())
+            return "list.txt names " + entry + ", which " + problem;
+    }
+    const QSet<QString> folders = foldersMadeBy(list.folders);
+    for (const QString &file : list.files) {
+        const QString folder = file.section('/', 0, -2);
+        if (!folder.isEmpty() && !folders.contains(folder))
+            return "list.txt names " + file + " in a folder that it does not name";
+    }
+    const QString copy = QFileInfo(platform::programPath(".", "tarv")).fileName();
+    if (!list.files.contains(copy))
+        return "list.txt does not name " + copy;
+    return {};
+}
+
+QString releaseListProblem(const QString &archive, const QString &installDir)
+{
+    const auto text = readTopFile(archive, listName, listLimit);
+    const auto list = text ? parseProgramList(*text) : std::nullopt;
+    if (!list)
+        return "the release has no list.txt with a file section";
+    if (const QString problem = problemOf(*list, installDir); !problem.isEmpty())
+        return problem;
+    const QStringList files = filesIn(archive);
+    const QSet<QString> held(files.begin(), files.end());
+    for (const QString &file : list->files) {
+        if (!held.contains(file))
+            return "list.txt names " + file + ", which the release lacks";
+    }
+    return {};
+}
+
+bool copyListedPrograms(const QString &installDir, const QString &target)
+{
+    const auto list = readProgramList(installDir);
+    if (!list)
+        return false;
+    if (const QString problem = problemOf(*list, installDir); !problem.isEmpty())
+        return failsToRelocate(problem);
+    if (!makeEmptyFolder(target))
+        return failsToRelocate("cannot empty " + target);
+    for (const QString &folder : list->folders) {
+        if (!QDir().mkpath(target + '/' + folder))
+            return failsToRelocate("cannot make " + target + '/' + folder);
+    }
+    for (const QString &file : list->files) {
+        // Only a file that is listed twice is there already.
+        if (QFileInfo::exists(target + '/' + file))
+            continue;
+        QFile source(installDir + '/' + file);
+        if (!QFileInfo(source).isFile())
+            return failsToRelocate(source.fileName() + " is not there");
+        if (!source.copy(target + '/' + file))
+            return failsToRelocate(source.fileName() + ": " + source.errorString());
+    }
+    return true;
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QStringList>
+
+#include <optional>
+
+/// What list.txt names: the folders that Updater's copy needs in the temporary folder, and the files of the
+/// installation that are copied there.
+struct ProgramList
+{
+    QStringList folders;
+    QStringList files;
+};
+
+/// "folder*folder:file*file", up to the first NUL; what follows a second ":" is no entry. Nothing without a file
+/// section.
+std::optional<ProgramList> parseProgramList(const QByteArray &text);
+
+/// Why the list could not take Updater's copy out of `installDir`, or nothing when it can: each entry stays inside,
+/// is written as the system opens it and is none of the user's data; each file lies in a folder that the list makes,
+/// and the copy itself is among them.
+QString problemOf(const ProgramList &list, const QString &installDir);
+
+/// Why the list.txt of a release would leave its installation unable to take the next update, or nothing: it must be
+/// there, pass `problemOf` against the installation that it is to replace, and name only files that the release holds.
+QString releaseListProblem(const QString &archive, const QString &installDir);
+
+/// Copies the folders and files that the installation's list.txt names into a fresh `target`. False, after saying
+/// why, at the first entry that the list should not name or that cannot be made or copied.
+bool copyListedPrograms(const QString &installDir, const QString &target);
