@@ -1,9 +1,7 @@
 #pragma once
 
-#include <cstdint>
 #include <optional>
 #include <string>
-#include <utility>
 #include <vector>
 
 /// What differs between Windows and Linux; the rest of the code uses it through platform.h.
@@ -19,10 +17,6 @@ std::optional<std::string> unseal(const std::string &sealed);
 std::optional<std::string> tempFolder();
 
 bool restrictToOwner(const std::string &path);
-
-/// What a path opens: its device and its file there, the same however the path is spelt.
-using FileIdentity = std::pair<std::uint64_t, std::uint64_t>;
-std::optional<FileIdentity> identity(const std::string &path);
 
 bool inputIsTerminal();
 void setInputEcho(bool on);

@@ -114,14 +114,6 @@ bool restrictToOwner(const std::string &path)
     return chmod(path.c_str(), S_IRUSR | S_IWUSR) == 0;
 }
 
-std::optional<FileIdentity> identity(const std::string &path)
-{
-    struct stat status = {};
-    if (stat(path.c_str(), &status) != 0)
-        return std::nullopt;
-    return FileIdentity(status.st_dev, status.st_ino);
-}
-
 bool inputIsTerminal()
 {
     return isatty(STDIN_FILENO) != 0;

@@ -151,25 +151,6 @@ bool restrictToOwner(const std::string &path)
     return done;
 }
 
-// Letter case, short names and trailing dots lead to the same file; a folder opens only with backup semantics.
-std::optional<FileIdentity> identity(const std::string &path)
-{
-    std::wstring file = wide(path);
-    std::replace(file.begin(), file.end(), L'/', L'\\');
-    const HANDLE handle =
-        CreateFileW(file.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                    OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    if (handle == INVALID_HANDLE_VALUE)
-        return std::nullopt;
-    BY_HANDLE_FILE_INFORMATION information = {};
-    const bool known = GetFileInformationByHandle(handle, &information);
-    CloseHandle(handle);
-    if (!known)
-        return std::nullopt;
-    return FileIdentity(information.dwVolumeSerialNumber,
-                        (std::uint64_t(information.nFileIndexHigh) << 32) | information.nFileIndexLow);
-}
-
 bool inputIsTerminal()
 {
     DWORD mode = 0;

@@ -7,6 +7,8 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include <filesystem>
+
 namespace platform {
 
 const QLatin1String protectedPrefix("$protected$");
@@ -53,14 +55,17 @@ std::optional<QString> tempFolder()
     return QDir::cleanPath(QString::fromStdString(*folder));
 }
 
+bool isSameFile(const QString &one, const QString &other)
+{
+    std::error_code error;
+    return std::filesystem::equivalent(one.toStdU16String(), other.toStdU16String(), error);
+}
+
 bool isWithin(const QString &path, const QString &folder)
 {
-    const auto outer = native::identity(folder.toStdString());
-    if (!outer)
-        return false;
     // A canonical path passes through no link, so each of its parents is one that the path really lies in.
     for (QString step = QFileInfo(path).canonicalFilePath(); !step.isEmpty();) {
-        if (native::identity(step.toStdString()) == outer)
+        if (isSameFile(step, folder))
             return true;
         const QString parent = QFileInfo(step).path();
         step = parent == step ? QString() : parent;

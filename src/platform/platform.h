@@ -26,6 +26,10 @@ bool restrictToOwner(const QString &path);
 /// A temporary folder that belongs to the current user alone, without a trailing "/".
 std::optional<QString> tempFolder();
 
+/// Whether two paths open the same file or folder, however each is spelt: on Windows letter case, short names and
+/// trailing dots lead to the same one. False when either is not there.
+bool isSameFile(const QString &one, const QString &other);
+
 /// Whether `path` is `folder` or lies below it, decided by what the two open, however they are spelt.
 bool isWithin(const QString &path, const QString &folder);
 

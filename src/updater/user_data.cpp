@@ -1,12 +1,12 @@
 #include "updater/user_data.h"
 
 #include "platform/installation.h"
+#include "platform/platform.h"
 
 #include <QDir>
 #include <QRegularExpression>
 
 #include <algorithm>
-#include <filesystem>
 
 namespace {
 
@@ -24,12 +24,6 @@ const QStringList &userDataNames()
         installation::outboxFolder,
     };
     return names;
-}
-
-bool opensTheSame(const QString &one, const QString &other)
-{
-    std::error_code error;
-    return std::filesystem::equivalent(one.toStdU16String(), other.toStdU16String(), error);
 }
 
 } // namespace
@@ -60,7 +54,7 @@ bool UserData::holds(const QString &path) const
         return *known;
     const QString candidate = m_folder + '/' + first;
     const bool aliased = std::any_of(m_present.cbegin(), m_present.cend(),
-                                     [&](const QString &data) { return opensTheSame(candidate, data); });
+                                     [&](const QString &data) { return platform::isSameFile(candidate, data); });
     m_known.insert(first, aliased);
     return aliased;
 }
