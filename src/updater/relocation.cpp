@@ -1,7 +1,7 @@
 #include "updater/relocation.h"
 
-#include "platform/platform.h"
 #include "updater/folders.h"
+#include "updater/handover.h"
 #include "updater/updater_paths.h"
 
 #include <QCoreApplication>
@@ -33,6 +33,5 @@ bool relocateToTemp(const QString &archiveAddress)
         QDir().mkpath(target + '/' + folder);
     for (const QString &file : sections[1].split('*', Qt::SkipEmptyParts))
         QFile::copy(installDir + '/' + file, target + '/' + file);
-    platform::startDetached(platform::programPath(target, "tarv"), {archiveAddress, installDir});
-    return true;
+    return startSecondStage(target, archiveAddress, installDir);
 }
