@@ -82,7 +82,7 @@ struct Process
     std::optional<int> exitCode;
 };
 
-// In a session of its own, as Qt starts a detached program, so that the end of this one's terminal does not end it.
+// Apart from this one's terminal, as Qt starts a detached program, so that closing that terminal does not end it.
 std::shared_ptr<Process> startWatched(const std::string &program, const std::vector<std::string> &arguments)
 {
     std::vector<char *> argv = {const_cast<char *>(program.c_str())};

@@ -163,7 +163,7 @@ LockResult lockFolder(const std::string &folder, std::intptr_t &handle)
     const std::wstring name = L"Tarvex-" + std::to_wstring(identity.dwVolumeSerialNumber) + L"-"
                               + std::to_wstring(identity.nFileIndexHigh) + L"-"
                               + std::to_wstring(identity.nFileIndexLow);
-    // Across the sessions of all users when this program may, as an administrator may.
+    // Seen by every user logged in, when this program may make such a name, as an administrator may.
     HANDLE mutex = CreateMutexW(nullptr, FALSE, (L"Global\\" + name).c_str());
     if (!mutex)
         mutex = CreateMutexW(nullptr, FALSE, (L"Local\\" + name).c_str());
