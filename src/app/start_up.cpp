@@ -3,10 +3,12 @@
 #include "app/login_dialog.h"
 #include "app/main_window.h"
 #include "core/app_state.h"
+#include "platform/platform.h"
 #include "res/looks.h"
 #include "widgets/message_boxes.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QScopedValueRollback>
 #include <QScreen>
 
@@ -29,6 +31,13 @@ void prepareApplication(const QString &version)
 
 int runTarvex()
 {
+    // One desk per installation: each would check a payout against balances that the other is changing.
+    platform::FolderLock installation;
+    if (installation.take(QDir::currentPath(), predecessorEnding) == platform::FolderLock::HeldElsewhere) {
+        showWarning(nullptr, box_title::attention, alreadyRunning);
+        return EXIT_FAILURE;
+    }
+
     AppState state;
     const QScopedValueRollback published(appState, &state);
     if (!state.database.isOpen())

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -10,6 +12,18 @@ namespace platform::native {
 
 std::string programSuffix();
 bool startDetached(const std::string &program, const std::vector<std::string> &arguments);
+
+/// A program started as by `startDetached`, which this one can still wait for. Each half defines it.
+struct Process;
+/// Nothing when the program did not start.
+std::shared_ptr<Process> startWatched(const std::string &program, const std::vector<std::string> &arguments);
+/// Its exit code, once it has ended; waits at most `milliseconds` for that.
+std::optional<int> exitCode(Process &process, int milliseconds);
+
+enum class LockResult { Taken, HeldElsewhere, Failed };
+/// Takes the lock of a folder at once, as `FolderLock` describes it; `handle` is set when it is taken.
+LockResult lockFolder(const std::string &folder, std::intptr_t &handle);
+void unlockFolder(std::intptr_t handle);
 
 std::optional<std::string> seal(const std::string &secret);
 std::optional<std::string> unseal(const std::string &sealed);

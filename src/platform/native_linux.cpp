@@ -6,11 +6,20 @@
 #include <QStandardPaths>
 #include <QTemporaryFile>
 
+#include <cerrno>
+#include <chrono>
+#include <fcntl.h>
 #include <iostream>
 #include <sodium.h>
+#include <spawn.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <termios.h>
+#include <thread>
 #include <unistd.h>
+
+extern char **environ;
 
 namespace platform::native {
 namespace {
@@ -65,6 +74,69 @@ bool startDetached(const std::string &program, const std::vector<std::string> &a
     for (const std::string &argument : arguments)
         list << QString::fromStdString(argument);
     return QProcess::startDetached(QString::fromStdString(program), list);
+}
+
+struct Process
+{
+    pid_t pid;
+    std::optional<int> exitCode;
+};
+
+// Apart from this one's terminal, as Qt starts a detached program, so that closing that terminal does not end it.
+std::shared_ptr<Process> startWatched(const std::string &program, const std::vector<std::string> &arguments)
+{
+    std::vector<char *> argv = {const_cast<char *>(program.c_str())};
+    for (const std::string &argument : arguments)
+        argv.push_back(const_cast<char *>(argument.c_str()));
+    argv.push_back(nullptr);
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);
+    pid_t pid = 0;
+    const int failed = posix_spawn(&pid, program.c_str(), nullptr, &attributes, argv.data(), environ);
+    posix_spawnattr_destroy(&attributes);
+    if (failed)
+        return nullptr;
+    return std::make_shared<Process>(Process{pid, std::nullopt});
+}
+
+std::optional<int> exitCode(Process &process, int milliseconds)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    while (!process.exitCode) {
+        int status = 0;
+        const pid_t ended = waitpid(process.pid, &status, WNOHANG);
+        if (ended == process.pid)
+            process.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        else if (ended < 0 && errno != EINTR)
+            process.exitCode = -1;
+        else if (std::chrono::steady_clock::now() >= deadline)
+            return std::nullopt;
+        else
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return process.exitCode;
+}
+
+// The lock of the folder itself, which any path to it opens. The descriptor goes with no program that this one
+// starts.
+LockResult lockFolder(const std::string &folder, std::intptr_t &handle)
+{
+    const int descriptor = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (descriptor < 0)
+        return LockResult::Failed;
+    if (flock(descriptor, LOCK_EX | LOCK_NB) == 0) {
+        handle = descriptor;
+        return LockResult::Taken;
+    }
+    const int reason = errno;
+    close(descriptor);
+    return reason == EWOULDBLOCK ? LockResult::HeldElsewhere : LockResult::Failed;
+}
+
+void unlockFolder(std::intptr_t handle)
+{
+    close(int(handle));
 }
 
 std::optional<std::string> seal(const std::string &secret)

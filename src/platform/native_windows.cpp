@@ -60,7 +60,7 @@ HANDLE logHandle = nullptr;
 
 // Started directly, the program inherits the log. Windows refuses this way to a program whose manifest asks for
 // administrator rights, unless this one has them already. No file name holds a quote.
-bool startWithLog(const std::wstring &file, const std::wstring &line)
+HANDLE startWithLog(const std::wstring &file, const std::wstring &line)
 {
     std::wstring command = L"\"" + file + L"\"";
     if (!line.empty())
@@ -73,9 +73,25 @@ bool startWithLog(const std::wstring &file, const std::wstring &line)
     PROCESS_INFORMATION started = {};
     if (!CreateProcessW(file.c_str(), command.data(), nullptr, nullptr, TRUE, CREATE_UNICODE_ENVIRONMENT, nullptr,
                         nullptr, &startup, &started))
-        return false;
+        return nullptr;
     CloseHandle(started.hThread);
-    CloseHandle(started.hProcess);
+    return started.hProcess;
+}
+
+// The shell, unlike CreateProcess, can start a program whose manifest asks for administrator rights, but it hands
+// on no log: it is the way when this program has no log or lacks those rights. The shell may start it without
+// giving its handle: it then runs unwatched.
+bool startThroughShell(const std::wstring &file, const std::wstring &line, HANDLE &process)
+{
+    SHELLEXECUTEINFOW call = {};
+    call.cbSize = sizeof call;
+    call.fMask = SEE_MASK_NOCLOSEPROCESS | SEE_MASK_NOASYNC | SEE_MASK_FLAG_NO_UI;
+    call.lpFile = file.c_str();
+    call.lpParameters = line.empty() ? nullptr : line.c_str();
+    call.nShow = SW_SHOWNORMAL;
+    if (!ShellExecuteExW(&call))
+        return false;
+    process = call.hProcess;
     return true;
 }
 
@@ -86,21 +102,87 @@ std::string programSuffix()
     return ".exe";
 }
 
-// The shell, unlike CreateProcess, can start a program whose manifest asks for administrator rights, but it hands
-// on no log: it is the way when this program has no log or lacks those rights.
-bool startDetached(const std::string &program, const std::vector<std::string> &arguments)
+struct Process
+{
+    explicit Process(HANDLE handle) : handle(handle) {}
+    Process(const Process &) = delete;
+    Process &operator=(const Process &) = delete;
+    ~Process()
+    {
+        if (handle)
+            CloseHandle(handle);
+    }
+
+    HANDLE handle;
+};
+
+std::shared_ptr<Process> startWatched(const std::string &program, const std::vector<std::string> &arguments)
 {
     std::wstring file = wide(program);
     std::replace(file.begin(), file.end(), L'/', L'\\');
     std::wstring line;
     for (const std::string &argument : arguments)
         line += (line.empty() ? L"" : L" ") + wide(quoted(argument));
-    if (logHandle && startWithLog(file, line))
-        return true;
+    HANDLE process = logHandle ? startWithLog(file, line) : nullptr;
+    if (!process && !startThroughShell(file, line, process))
+        return nullptr;
+    return std::make_shared<Process>(process);
+}
 
-    const HINSTANCE result =
-        ShellExecuteW(nullptr, nullptr, file.c_str(), line.empty() ? nullptr : line.c_str(), nullptr, SW_SHOWNORMAL);
-    return reinterpret_cast<INT_PTR>(result) > 32;
+std::optional<int> exitCode(Process &process, int milliseconds)
+{
+    DWORD code = 0;
+    if (!process.handle || WaitForSingleObject(process.handle, static_cast<DWORD>(milliseconds)) != WAIT_OBJECT_0
+        || !GetExitCodeProcess(process.handle, &code))
+        return std::nullopt;
+    return static_cast<int>(code);
+}
+
+bool startDetached(const std::string &program, const std::vector<std::string> &arguments)
+{
+    return startWatched(program, arguments) != nullptr;
+}
+
+// A mutex named after what the folder is, its volume and its number there, which every spelling of it opens: any
+// letter case, the short name, a trailing dot. It is let go when its process ends, and no program started inherits
+// it. Held by the thread that took it, which is the main thread.
+LockResult lockFolder(const std::string &folder, std::intptr_t &handle)
+{
+    std::wstring path = wide(folder);
+    std::replace(path.begin(), path.end(), L'/', L'\\');
+    const HANDLE opened = CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                      OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (opened == INVALID_HANDLE_VALUE)
+        return LockResult::Failed;
+    BY_HANDLE_FILE_INFORMATION identity = {};
+    const bool known = GetFileInformationByHandle(opened, &identity);
+    CloseHandle(opened);
+    if (!known || !(identity.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+        return LockResult::Failed;
+
+    const std::wstring name = L"Tarvex-" + std::to_wstring(identity.dwVolumeSerialNumber) + L"-"
+                              + std::to_wstring(identity.nFileIndexHigh) + L"-"
+                              + std::to_wstring(identity.nFileIndexLow);
+    // Seen by every user logged in, when this program may make such a name, as an administrator may.
+    HANDLE mutex = CreateMutexW(nullptr, FALSE, (L"Global\\" + name).c_str());
+    if (!mutex)
+        mutex = CreateMutexW(nullptr, FALSE, (L"Local\\" + name).c_str());
+    if (!mutex)
+        return LockResult::Failed;
+    const DWORD waited = WaitForSingleObject(mutex, 0);
+    if (waited == WAIT_OBJECT_0 || waited == WAIT_ABANDONED) {
+        handle = reinterpret_cast<std::intptr_t>(mutex);
+        return LockResult::Taken;
+    }
+    CloseHandle(mutex);
+    return waited == WAIT_TIMEOUT ? LockResult::HeldElsewhere : LockResult::Failed;
+}
+
+void unlockFolder(std::intptr_t handle)
+{
+    const HANDLE mutex = reinterpret_cast<HANDLE>(handle);
+    ReleaseMutex(mutex);
+    CloseHandle(mutex);
 }
 
 std::optional<std::string> seal(const std::string &secret)

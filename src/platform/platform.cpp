@@ -3,15 +3,29 @@
 #include "platform/native.h"
 
 #include <QDateTime>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <QThread>
 
 #include <filesystem>
 
 namespace platform {
 
 const QLatin1String protectedPrefix("$protected$");
+
+namespace {
+
+std::vector<std::string> utf8(const QStringList &texts)
+{
+    std::vector<std::string> list;
+    for (const QString &text : texts)
+        list.push_back(text.toStdString());
+    return list;
+}
+
+} // namespace
 
 QString programPath(const QString &folder, const QString &name)
 {
@@ -20,10 +34,46 @@ QString programPath(const QString &folder, const QString &name)
 
 bool startDetached(const QString &program, const QStringList &arguments)
 {
-    std::vector<std::string> list;
-    for (const QString &argument : arguments)
-        list.push_back(argument.toStdString());
-    return native::startDetached(program.toStdString(), list);
+    return native::startDetached(program.toStdString(), utf8(arguments));
+}
+
+StartedProgram::StartedProgram(const QString &program, const QStringList &arguments)
+    : m_process(native::startWatched(program.toStdString(), utf8(arguments)))
+{
+}
+
+std::optional<int> StartedProgram::exitCode(int milliseconds)
+{
+    if (!m_process)
+        return std::nullopt;
+    return native::exitCode(*m_process, milliseconds);
+}
+
+FolderLock::Outcome FolderLock::take(const QString &folder, int milliseconds)
+{
+    if (m_handle)
+        return Taken;
+    const QDeadlineTimer deadline(milliseconds);
+    for (;;) {
+        std::intptr_t handle = 0;
+        switch (native::lockFolder(QDir::cleanPath(folder).toStdString(), handle)) {
+        case native::LockResult::Taken:
+            m_handle = handle;
+            return Taken;
+        case native::LockResult::Failed:
+            return Unknown;
+        case native::LockResult::HeldElsewhere:
+            if (deadline.hasExpired())
+                return HeldElsewhere;
+            QThread::msleep(50);
+        }
+    }
+}
+
+void FolderLock::release()
+{
+    if (m_handle)
+        native::unlockFolder(*std::exchange(m_handle, std::nullopt));
 }
 
 std::optional<QString> protectSecret(const QString &secret)

@@ -2,6 +2,7 @@
 
 #include <QStringList>
 
+#include <memory>
 #include <optional>
 
 /// What the operating system provides. Every path is written with "/".
@@ -12,6 +13,46 @@ QString programPath(const QString &folder, const QString &name);
 
 /// Starts a program that outlives this one and inherits its working directory.
 bool startDetached(const QString &program, const QStringList &arguments = {});
+
+namespace native {
+struct Process;
+}
+
+/// A program started as by `startDetached`, which this one can wait for a while. It runs on when this one ends.
+class StartedProgram
+{
+public:
+    StartedProgram(const QString &program, const QStringList &arguments);
+
+    bool isStarted() const { return m_process != nullptr; }
+    /// Its exit code, once it has ended; waits at most `milliseconds` for that. Nothing for a program not started.
+    std::optional<int> exitCode(int milliseconds = 0);
+
+private:
+    std::shared_ptr<native::Process> m_process;
+};
+
+/// The lock of a folder. One process at a time holds it, whatever path names the folder (on Windows also any letter
+/// case and its short name), and it is let go at the latest when that process ends; no program that it starts
+/// inherits it.
+class FolderLock
+{
+public:
+    enum Outcome { Taken, HeldElsewhere, Unknown };
+
+    FolderLock() = default;
+    FolderLock(const FolderLock &) = delete;
+    FolderLock &operator=(const FolderLock &) = delete;
+    ~FolderLock() { release(); }
+
+    /// Tries for at most `milliseconds`. Unknown when the folder cannot be opened.
+    Outcome take(const QString &folder, int milliseconds = 0);
+    bool isTaken() const { return m_handle.has_value(); }
+    void release();
+
+private:
+    std::optional<std::intptr_t> m_handle;
+};
 
 /// A secret as text that only the current user of this machine can turn back.
 std::optional<QString> protectSecret(const QString &secret);

@@ -6,6 +6,7 @@
 #include "widgets/message_boxes.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QApplication>
 #include <QTextFrame>
 
 #include <algorithm>
@@ -104,7 +105,10 @@ void UpdateDialog::on_cboVersion_currentIndexChanged(int index)
 
 void UpdateDialog::on_btnUpdate_clicked()
 {
-    if (!startUpdater(*appState, versionAt(ui->cboVersion->currentIndex())))
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const bool handedOver = startUpdater(*appState, versionAt(ui->cboVersion->currentIndex()));
+    QApplication::restoreOverrideCursor();
+    if (!handedOver)
         return showWarning(this, box_title::attention, "სამწუხაროდ პროგრამის განახლება ვერ მოხერხდა!");
     accept();
 }

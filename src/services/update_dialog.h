@@ -8,7 +8,7 @@
 
 class Ui_UpdateDialog;
 
-/// Offers the newer versions of the feed. It is accepted only when Updater has started, and Tarvex must then end.
+/// Offers the newer versions of the feed. It is accepted only once Updater runs the update, and Tarvex must then end.
 class UpdateDialog : public QDialog
 {
     Q_OBJECT

@@ -4,6 +4,7 @@
 #include "platform/platform.h"
 
 #include <QCoreApplication>
+#include <QDebug>
 #include <QRegularExpression>
 #include <QTextDocument>
 
@@ -98,8 +99,37 @@ Result<> skipVersion(const AppState &state, const QString &version)
     return {};
 }
 
+namespace {
+
+QString chosenUpdaterFolder;
+
+} // namespace
+
 bool startUpdater(const AppState &state, const QString &version)
 {
     const QString archive = downloadAddress(state.setting(setting::webHost), "Update_" + version + ".zip");
-    return platform::startDetached(platform::programPath(QCoreApplication::applicationDirPath(), "Updater"), {archive});
+    const QString program = platform::programPath(updaterFolder(), "Updater");
+    platform::StartedProgram updater(program, {archive});
+    if (!updater.isStarted()) {
+        qDebug().noquote() << "Updater cannot be started:" << program;
+        return false;
+    }
+    const auto code = updater.exitCode(handoverTime);
+    if (code == 0)
+        return true;
+    if (code)
+        qDebug().noquote() << "Updater ended with" << *code << "and runs no update";
+    else
+        qDebug().noquote() << "Updater did not hand over in" << handoverTime / 1000 << "s";
+    return false;
+}
+
+QString updaterFolder()
+{
+    return chosenUpdaterFolder.isEmpty() ? QCoreApplication::applicationDirPath() : chosenUpdaterFolder;
+}
+
+void setUpdaterFolder(const QString &folder)
+{
+    chosenUpdaterFolder = folder;
 }

@@ -36,5 +36,14 @@ QStringList notesToShow(const QStringList &notes);
 /// Writes the table alone, so the version is still offered until the next start.
 Result<> skipVersion(const AppState &state, const QString &version);
 
-/// Starts Updater with the address of that version's archive.
+/// How long Tarvex waits for Updater to say that the update runs outside the installation.
+inline constexpr int handoverTime = 60000;
+
+/// Starts Updater with the address of that version's archive, and waits until it has handed over to its copy outside
+/// the installation. False, with the reason in the log, when it cannot start, fails or does not end in time: then
+/// Tarvex must stay.
 bool startUpdater(const AppState &state, const QString &version);
+
+/// The folder of Updater: Tarvex's own, unless a test has put it elsewhere.
+QString updaterFolder();
+void setUpdaterFolder(const QString &folder);

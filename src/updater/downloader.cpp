@@ -30,7 +30,7 @@ qint64 sizeOf(const QNetworkReply &reply, qint64 received)
 } // namespace
 
 SimpleDownloader::SimpleDownloader(QUrl url, QString dir, QObject *parent)
-    : QObject(parent), url(std::move(url)), dir(std::move(dir))
+    : QObject(parent), url(std::move(url)), dir(std::move(dir)), manager(this)
 {
 }
 
@@ -68,7 +68,12 @@ void SimpleDownloader::cancelDownload()
 {
     if (!reply)
         return;
-    reply->abort();
+    // A reply that has failed or ended already, but has not yet said so, must not be aborted: Qt would handle its
+    // error a second time. It ends here instead, and tells nothing more.
+    if (reply->error() == QNetworkReply::NoError && !reply->isFinished())
+        reply->abort();
+    else
+        downloadFinished();
     emit fileDownloadCancelled();
 }
 

@@ -48,6 +48,6 @@ private:
     QString dir;
     QFile file;
     QString writeError;
-    QNetworkAccessManager manager;
+    QNetworkAccessManager manager; ///< a child, and so are its replies
     QNetworkReply *reply = nullptr;
 };

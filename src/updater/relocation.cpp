@@ -1,6 +1,6 @@
 #include "updater/relocation.h"
 
-#include "platform/platform.h"
+#include "updater/handover.h"
 #include "updater/program_list.h"
 #include "updater/updater_paths.h"
 
@@ -12,6 +12,5 @@ bool relocateToTemp(const QString &archiveAddress)
     const QString target = UpdaterPaths::relocatedFolder();
     if (!copyListedPrograms(installDir, target))
         return false;
-    platform::startDetached(platform::programPath(target, "tarv"), {archiveAddress, installDir});
-    return true;
+    return startSecondStage(target, archiveAddress, installDir);
 }

@@ -1,6 +1,7 @@
 #include "updater/start_up.h"
 
 #include "platform/platform.h"
+#include "updater/handover.h"
 #include "updater/relocation.h"
 #include "updater/update_window.h"
 #include "updater/updater_paths.h"
@@ -36,6 +37,7 @@ int runUpdater(const QStringList &arguments)
     if (arguments.size() == 1)
         return relocateToTemp(arguments[0]) ? EXIT_SUCCESS : EXIT_FAILURE;
 
+    announceSecondStage(arguments[1]);
     MainWindow window(arguments[0], arguments[1]);
     window.show();
     return QApplication::exec();

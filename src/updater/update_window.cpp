@@ -58,6 +58,14 @@ MainWindow::MainWindow(const QString &archiveAddress, QString installDir, QWidge
     ui->back->hide();
     ui->label_2->raise();
 
+    // A running Tarvex holds its files, which then cannot be replaced, and would run beside the one started after.
+    if (installation.take(this->installDir, tarvexEnding) == platform::FolderLock::HeldElsewhere) {
+        qDebug().noquote() << "Update refused: Tarvex still runs in" << this->installDir;
+        QMessageBox::warning(nullptr, "ყურადღება", "სამწუხაროდ პროგრამის განახლება ვერ მოხერხდა!");
+        QTimer::singleShot(0, this, &QWidget::close);
+        return;
+    }
+
     // A folder without a database of Tarvex is no installation, and must never be emptied.
     const auto configured = readUpdateSource(this->installDir);
     if (!configured)
@@ -257,6 +265,7 @@ void MainWindow::End()
 
 void MainWindow::restartTarvex()
 {
+    installation.release();
     platform::startDetached(platform::programPath(installDir, "Tarvex"));
     close();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/platform.h"
 #include "updater/booth_database.h"
 #include "updater/installer.h"
 
@@ -38,6 +39,8 @@ protected slots:
 
 private:
     static constexpr int secondsOffline = 30;
+    /// How long the Tarvex that started the update may take to end.
+    static constexpr int tarvexEnding = 15000;
 
     void startTimers();
     void startDownloads(const QString &archiveAddress);
@@ -55,6 +58,8 @@ private:
 
     std::unique_ptr<Ui_MainWindow> ui;
     QString installDir;
+    /// What a running Tarvex holds, held here until Tarvex starts again.
+    platform::FolderLock installation;
     UpdateSource source;
     Release release;
     QVector<SimpleDownloader *> downloads;

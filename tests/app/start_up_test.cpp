@@ -4,6 +4,7 @@
 #include "support/booth.h"
 #include "support/dialogs.h"
 #include "support/files.h"
+#include "support/held_folder.h"
 #include "support/test_main.h"
 #include "support/user.h"
 
@@ -52,6 +53,24 @@ private slots:
         dialogs.whenShown("UserLoginDlg", [](QDialog &login) { User(login).click("Log_Out"); });
         QCOMPARE(runTarvex(), -1);
         QCOMPARE(booth.sql("select * from WorkDays"), QStringList("1|2024-03-15T10:30:00.000|0"));
+    }
+
+    void aSecondTarvexInTheInstallationSaysSoAndEnds()
+    {
+        const Booth booth;
+        Dialogs dialogs;
+        {
+            const HeldFolder running(QDir::currentPath());
+            QCOMPARE(runTarvex(), 1);
+            QCOMPARE(dialogs.takeBoxes(), QStringList(QString("ყურადღება: ") + alreadyRunning));
+            QCOMPARE(booth.sql("select * from WorkDays"), QStringList());
+        }
+
+        // One that is still ending, as after an update, is waited for.
+        const HeldFolder ending(QDir::currentPath(), 1000);
+        dialogs.whenShown("UserLoginDlg", [](QDialog &login) { User(login).click("Log_Out"); });
+        QCOMPARE(runTarvex(), -1);
+        QCOMPARE(dialogs.takeBoxes(), QStringList());
     }
 
     void aDatabaseOfAnotherVersionOffersPatchbaseAndNoLogin()

@@ -1,5 +1,6 @@
 #include "app/main_window.h"
 #include "platform/platform.h"
+#include "services/update_offer.h"
 #include "support/booth.h"
 #include "support/dialogs.h"
 #include "support/files.h"
@@ -8,8 +9,10 @@
 #include "support/user.h"
 
 #include <QApplication>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTcpSocket>
+#include <QTemporaryDir>
 #include <QTimer>
 
 class UpdateCheckTest : public QObject
@@ -167,38 +170,44 @@ private slots:
     }
 
     // Last, because no event loop runs any more once the application has been told to exit.
-    void tarvexEndsOnlyWhenUpdaterHasStarted()
+    void tarvexEndsOnlyWhenUpdaterHasHandedOver()
     {
         const Booth booth;
         HttpServer server;
         server.serve(feedPath, feedOf({"9.1.0b", "9.0.0"}));
         booth.set(setting::webHost, server.host());
-        const QString updater = QApplication::applicationDirPath() + "/Updater";
-        const QString program = platform::programPath(QApplication::applicationDirPath(), "Updater");
-        // On Windows the real one lies beside this test, with the libraries that both need: it goes aside meanwhile.
-        const QString aside = program + ".aside";
-        QVERIFY(!QFile::exists(program) || QFile::rename(program, aside));
-        const auto cleanUp = qScopeGuard([&] {
-            QFile::remove(program);
-            QFile::remove(updater + ".started");
-            QFile::rename(aside, program);
-        });
+        // The stand-ins lie in a folder of their own, never in place of the real programs.
+        const QTemporaryDir programs;
+        setUpdaterFolder(programs.path());
+        const auto cleanUp = qScopeGuard([] { setUpdaterFolder({}); });
+        const QString program = platform::programPath(programs.path(), "Updater");
+        const QString started = programs.filePath("Updater.started");
 
         Dialogs dialogs;
         dialogs.whenShown("UpdateDialog", [&](QDialog &dialog) {
             const User user(dialog);
             user.choose("cboVersion", "9.1.0 (ბეტა)");
+            const QStringList failed = {"ყურადღება: სამწუხაროდ პროგრამის განახლება ვერ მოხერხდა!"};
+            QTest::ignoreMessage(QtDebugMsg, QRegularExpression("^Updater cannot be started: "));
             user.click("btnUpdate");
-            QCOMPARE(dialogs.takeBoxes(), QStringList("ყურადღება: სამწუხაროდ პროგრამის განახლება ვერ მოხერხდა!"));
+            QCOMPARE(dialogs.takeBoxes(), failed);
+
+            // A stand-in that cannot record what it was given ends with 1.
             writeRecordingProgram(program);
+            QVERIFY(QDir().mkdir(started));
+            QTest::ignoreMessage(QtDebugMsg, "Updater ended with 1 and runs no update");
+            user.click("btnUpdate");
+            QCOMPARE(dialogs.takeBoxes(), failed);
+            QVERIFY(dialog.isVisible());
+
+            QVERIFY(QDir().rmdir(started));
             user.click("btnUpdate");
         });
         MainWindow window;
         window.show();
         QTimer::singleShot(30000, &window, [] { QApplication::exit(1); });
         QCOMPARE(QApplication::exec(), 0);
-        QTRY_COMPARE(QString(readFile(updater + ".started")),
-                     '[' + server.host() + "/downloads/Software/Tarvex/Update_9.1.0.zip]");
+        QCOMPARE(QString(readFile(started)), '[' + server.host() + "/downloads/Software/Tarvex/Update_9.1.0.zip]");
     }
 };
 

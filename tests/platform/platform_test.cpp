@@ -1,5 +1,6 @@
 #include "platform/platform.h"
 #include "support/files.h"
+#include "support/held_folder.h"
 #include "support/test_main.h"
 
 #include <QTemporaryDir>
@@ -49,6 +50,16 @@ void writeAndClose(int end, const QByteArray &bytes)
     if (!written)
         qFatal("Cannot write into the pipe");
 }
+
+#ifdef Q_OS_WIN
+QString shortName(const QString &path)
+{
+    const std::wstring name = QDir::toNativeSeparators(path).toStdWString();
+    std::wstring shortened(MAX_PATH, L'\0');
+    shortened.resize(GetShortPathNameW(name.c_str(), shortened.data(), MAX_PATH));
+    return QDir::fromNativeSeparators(QString::fromStdWString(shortened));
+}
+#endif
 
 } // namespace
 
@@ -113,6 +124,48 @@ private slots:
             "", "ორი \"words\"", "a\\\"b", "a\\\\\"b", "C:\\a folder\\", "\\\\server\\share", "\""};
         QVERIFY(platform::startDetached(program, arguments));
         QTRY_COMPARE(QString(readFile(name + ".started")), '[' + arguments.join("][") + ']');
+    }
+
+    void aWatchedProgramTellsWhenAndHowItEnded()
+    {
+        const QTemporaryDir folder;
+        QVERIFY(!platform::StartedProgram(folder.filePath("missing"), {}).isStarted());
+
+        platform::StartedProgram running(LOCK_HOLDER_PROGRAM, {folder.path(), "1000"});
+        QVERIFY(running.isStarted());
+        QCOMPARE(running.exitCode(), std::nullopt);
+        QCOMPARE(running.exitCode(30000), 0);
+        QCOMPARE(platform::StartedProgram(LOCK_HOLDER_PROGRAM, {folder.filePath("missing")}).exitCode(30000), 3);
+    }
+
+    void aFolderIsHeldByOneProcessUnderEveryNameUntilItEnds()
+    {
+        const QTemporaryDir parent;
+        const QString folder = parent.filePath("Booth of Tarvex");
+        QVERIFY(QDir().mkdir(folder) && QDir().mkdir(parent.filePath("other")));
+        QStringList spellings = {folder, folder + '/', folder + "/.", parent.filePath("other/../Booth of Tarvex")};
+#ifdef Q_OS_WIN
+        spellings << folder.toUpper() << shortName(folder);
+        QVERIFY(!shortName(folder).endsWith("Booth of Tarvex"));
+#else
+        QVERIFY(QFile::link(folder, parent.filePath("link")));
+        spellings << parent.filePath("link");
+#endif
+        HeldFolder holder(folder);
+        for (const QString &spelling : qAsConst(spellings))
+            QVERIFY2(platform::FolderLock().take(spelling) == platform::FolderLock::HeldElsewhere,
+                     qPrintable(spelling));
+        platform::FolderLock other;
+        QCOMPARE(other.take(parent.filePath("other")), platform::FolderLock::Taken);
+        QCOMPARE(platform::FolderLock().take(parent.filePath("missing")), platform::FolderLock::Unknown);
+
+        // Whoever holds it, no other process takes it until it is let go.
+        holder.kill();
+        platform::FolderLock lock;
+        QCOMPARE(lock.take(folder), platform::FolderLock::Taken);
+        QCOMPARE(platform::StartedProgram(LOCK_HOLDER_PROGRAM, {folder, "0"}).exitCode(30000), 2);
+        lock.release();
+        QCOMPARE(platform::StartedProgram(LOCK_HOLDER_PROGRAM, {folder, "0"}).exitCode(30000), 0);
     }
 
     void aRestrictedFileIsForItsOwnerAlone()

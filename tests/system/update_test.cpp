@@ -182,7 +182,10 @@ private slots:
         writeRecordingProgram(booth->path(copy));
         writeFile(booth->path("list.txt"), "plugins**ორი/deep:" + copy.toUtf8() + "**plugins/old.so*:.hidden");
 
-        QCOMPARE(runWithSuccessors(updater(), {"ჰოსტი/a b.zip"}).exitCode, 0);
+        // The stand-in never says that it runs, so the hand-over fails, and the log says why.
+        const ProgramRun run = runWithSuccessors(updater(), {"ჰოსტი/a b.zip"});
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(run.output.contains("The copy of Updater ended with 0 before it said that it runs"), run.output);
         QCOMPARE(namesIn(relocated()), QStringList({"plugins", copy, "tarv.started", "ორი"}));
         QVERIFY(QFile::exists(relocated() + "/plugins/old.so") && QFile::exists(relocated() + "/ორი/deep"));
         QCOMPARE(readFile(relocated() + "/tarv.started"), "[ჰოსტი/a b.zip][" + booth->folder().toUtf8() + "]");
@@ -229,6 +232,37 @@ private slots:
         QVERIFY(!QFile::exists(relocated() + "/tarv.started"));
         QVERIFY(outside.isEmpty() || !QFileInfo::exists(relocated() + '/' + outside));
         QCOMPARE(fingerprintOf(relocated()).filter("database"), QStringList());
+        QCOMPARE(fingerprintOf(booth->beside("")), before);
+    }
+
+    void aCopyThatDoesNotComeUpIsAFailureThatTheLogNames_data()
+    {
+        QTest::addColumn<QByteArray>("program");
+        QTest::addColumn<QByteArray>("list");
+        QTest::addColumn<QString>("logged");
+        const QByteArray copy = programName("tarv").toUtf8();
+        QTest::newRow("not a program") << QByteArray("not a program") << ":" + copy
+                                       << "The copy of Updater cannot be started";
+#ifdef Q_OS_WIN
+        QTest::newRow("without its libraries") << QByteArray() << ":" + copy << "before it said that it runs";
+#endif
+    }
+
+    void aCopyThatDoesNotComeUpIsAFailureThatTheLogNames()
+    {
+        QFETCH(QByteArray, program);
+        QFETCH(QByteArray, list);
+        QFETCH(QString, logged);
+        if (!program.isEmpty())
+            writeFile(booth->path(programName("tarv")), program);
+        writeFile(booth->path("list.txt"), list);
+        const QStringList before = fingerprintOf(booth->beside(""));
+
+        const ProgramRun run = update();
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(run.output.contains(logged.toUtf8()), run.output);
+        QVERIFY(!booth->takeRestart());
+        QCOMPARE(booth->maker.server.requests, QStringList());
         QCOMPARE(fingerprintOf(booth->beside("")), before);
     }
 

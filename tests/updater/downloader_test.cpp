@@ -3,6 +3,7 @@
 #include "support/test_main.h"
 #include "updater/downloader.h"
 
+#include <QNetworkReply>
 #include <QScopeGuard>
 #include <QTcpSocket>
 #include <QTemporaryDir>
@@ -131,6 +132,29 @@ private slots:
         download.cancelDownload();
         download.cancelDownload();
         QCOMPARE(download.heard, QStringList({"started", "error", "finished", "cancelled"}));
+    }
+
+    // As when the window gives up on every download once one of them has failed.
+    void cancellingAFailedDownloadThatHasNotEndedYetEndsItOnce()
+    {
+        const QTemporaryDir folder;
+        HttpServer server;
+        static QStringList warnings;
+        const auto before = qInstallMessageHandler([](QtMsgType type, auto &, const QString &line) {
+            if (type != QtDebugMsg)
+                warnings << line;
+        });
+        const auto restore = qScopeGuard([&] { qInstallMessageHandler(before); });
+
+        Download download(server, "/missing", folder.path());
+        auto *reply = download.findChild<QNetworkReply *>();
+        QVERIFY(reply);
+        connect(reply, &QNetworkReply::errorOccurred, &download, &Download::cancelDownload);
+        QTRY_COMPARE(download.heard, QStringList({"started", "error", "finished", "cancelled"}));
+        QVERIFY2(download.error.contains("Not Found"), qPrintable(download.error));
+        QTest::qWait(100);
+        QCOMPARE(download.heard.size(), 4);
+        QCOMPARE(warnings, QStringList());
     }
 };
 

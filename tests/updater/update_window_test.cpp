@@ -1,6 +1,7 @@
 #include "platform/platform.h"
 #include "support/dialogs.h"
 #include "support/files.h"
+#include "support/held_folder.h"
 #include "support/outdated_booth.h"
 #include "support/test_main.h"
 #include "support/user.h"
@@ -10,6 +11,7 @@
 #include "updater/updater_paths.h"
 
 #include <QPointer>
+#include <QRegularExpression>
 #include <QTcpSocket>
 #include <QtMath>
 
@@ -269,6 +271,31 @@ private slots:
         QVERIFY(booth.takeRestart());
         QCOMPARE(booth.maker.server.requests, QStringList());
         QCOMPARE(fingerprintOf(booth.beside("")), before);
+    }
+
+    void aTarvexThatDoesNotEndIsWaitedForAndLeftAlone()
+    {
+        OutdatedBooth booth;
+        booth.maker.release("1.0.1", booth.newPrograms());
+        const QStringList before = fingerprintOf(booth.beside(""));
+        {
+            const HeldFolder running(booth.folder());
+            Dialogs dialogs;
+            QTest::ignoreMessage(QtDebugMsg, QRegularExpression("^Update refused: Tarvex still runs in "));
+            MainWindow window(booth.maker.archiveAddress("1.0.1"), booth.folder());
+            window.show();
+            QCOMPARE(dialogs.takeBoxes(), QStringList("ყურადღება: სამწუხაროდ პროგრამის განახლება ვერ მოხერხდა!"));
+            QTRY_VERIFY(!window.isVisible());
+            QTest::qWait(500);
+            QCOMPARE(fingerprintOf(booth.beside("")), before);
+            QCOMPARE(booth.maker.server.requests, QStringList());
+        }
+
+        // One that ends in time is waited for.
+        const HeldFolder ending(booth.folder(), 1000);
+        const Update update(booth);
+        QVERIFY(update.endsInRestart());
+        QCOMPARE(booth.version(), "1.0.1");
     }
 
     void aFailedRestoreKeepsTheBackup()
