@@ -12,7 +12,7 @@ QString downloadAddress(const QString &webHost, const QString &fileName)
     return webHost + "/downloads/Software/Tarvex/" + fileName;
 }
 
-UpdateThread::UpdateThread(QObject *parent) : QObject(parent)
+UpdateThread::UpdateThread(QObject *parent, int timeout) : QObject(parent), timeout(timeout)
 {
     connect(&network, &QNetworkAccessManager::finished, this, &UpdateThread::UpdateXmlReplyFinished);
 }
@@ -30,7 +30,7 @@ void UpdateThread::request(const QUrl &feed)
 {
     QNetworkReply *reply = network.get(QNetworkRequest(feed));
     limitBody(*reply, feedLimit);
-    QTimer::singleShot(feedTimeout, reply, [reply] {
+    QTimer::singleShot(timeout, reply, [reply] {
         qDebug("The update feed has not arrived in time");
         reply->abort();
     });

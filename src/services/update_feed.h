@@ -27,7 +27,7 @@ public:
     static constexpr qint64 feedLimit = 256 * qint64(1024);
     static constexpr int feedTimeout = 30000;
 
-    explicit UpdateThread(QObject *parent = nullptr);
+    explicit UpdateThread(QObject *parent = nullptr, int timeout = feedTimeout);
 
     /// Sends the request and returns at once.
     void run();
@@ -48,4 +48,5 @@ private:
     void report(const Result<QList<UpdateVersion>> &feed);
 
     QNetworkAccessManager network;
+    int timeout;
 };
