@@ -28,7 +28,11 @@ void UpdateThread::run()
 
 void UpdateThread::request(const QUrl &feed)
 {
-    QNetworkReply *reply = network.get(QNetworkRequest(feed));
+    QNetworkRequest asked(feed);
+    // Otherwise the network layer asks for it compressed, and inflates what comes before any bound can look at it. A
+    // feed compressed all the same is not XML, and fails.
+    asked.setRawHeader("Accept-Encoding", "identity");
+    QNetworkReply *reply = network.get(asked);
     limitBody(*reply, feedLimit);
     QTimer::singleShot(timeout, reply, [reply] {
         qDebug("The update feed has not arrived in time");
@@ -42,7 +46,10 @@ Result<QList<UpdateVersion>> UpdateThread::parseUpdateXml(const QByteArray &xml)
     UpdateVersion entry;
     QXmlStreamReader reader(xml);
     while (!reader.atEnd()) {
-        if (reader.readNext() != QXmlStreamReader::StartElement)
+        const QXmlStreamReader::TokenType token = reader.readNext();
+        if (token == QXmlStreamReader::DTD)
+            return Error{"The feed declares a document type"};
+        if (token != QXmlStreamReader::StartElement)
             continue;
         if (reader.name() == "App") {
             entry.version = reader.attributes().value("version").toString();

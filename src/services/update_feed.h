@@ -32,7 +32,8 @@ public:
     /// Sends the request and returns at once.
     void run();
 
-    /// One entry for each Text element. A feed that breaks off keeps the entries read so far, if there are any.
+    /// One entry for each Text element. A feed that breaks off keeps the entries read so far, if there are any. A
+    /// feed needs no document type, whose entities could make it many times its own size: one that has one is refused.
     static Result<QList<UpdateVersion>> parseUpdateXml(const QByteArray &xml);
 
 signals:

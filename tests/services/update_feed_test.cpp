@@ -50,6 +50,15 @@ private slots:
         QTEST(read, "entries");
     }
 
+    void aDocumentTypeIsRefused()
+    {
+        const QByteArray entries = "<Apps><App version='2'><Text>x</Text></App></Apps>";
+        QVERIFY(UpdateThread::parseUpdateXml(entries));
+        for (const QByteArray &declared :
+             {QByteArray("<!DOCTYPE Apps>"), QByteArray("<!DOCTYPE Apps [<!ENTITY e 'x'>]>")})
+            QVERIFY2(!UpdateThread::parseUpdateXml("<?xml version='1.0'?>" + declared + entries), declared);
+    }
+
     void aFeedIsFetchedWholeWithinItsTimeOrFails()
     {
         const Booth booth;
@@ -64,6 +73,7 @@ private slots:
                     socket.disconnectFromHost();
             };
         };
+        const QByteArray compressed = qCompress(feed).mid(4);
         const struct
         {
             const char *name;
@@ -73,6 +83,11 @@ private slots:
             {"whole", [&](QTcpSocket &socket) { HttpServer::answer(socket, feed); }, "completed with 1"},
             {"no answer", [](QTcpSocket &) {}, "failed"},
             {"half of it", writes("Content-Length: 100\r\n", feed.left(20), false), "failed"},
+            // The network layer would inflate it unasked, whatever its size.
+            {"compressed all the same",
+             writes("Content-Encoding: deflate\r\nContent-Length: " + QByteArray::number(compressed.size()) + "\r\n",
+                    compressed, true),
+             "failed"},
         };
         for (const auto &[name, answer, outcome] : cases) {
             server.handle("/downloads/Software/Tarvex/Update.xml", answer);
