@@ -143,7 +143,8 @@ public:
             else if (!readTag())
                 writeLessThan();
         }
-        written.tableCells = rows * cells;
+        while (!openTables.isEmpty())
+            closeTable();
         return written;
     }
 
@@ -156,8 +157,9 @@ private:
 
     void writeLessThan()
     {
-        text.addBase("&lt;");
         ++position;
+        if (!betweenCells())
+            text.addBase("&lt;");
     }
 
     bool at(QChar character) const { return position < in.size() && in.at(position) == character; }
@@ -181,15 +183,21 @@ private:
         if (!at('&')) {
             const auto [character, next] = characterAt(in, position);
             position = next;
-            return text.add(character);
+            if (!betweenCells())
+                text.add(character);
+            return;
         }
         const Entity entity = entityAt(in, position);
         if (entity.length == 0) {
             ++position;
-            return text.addBase("&amp;");
+            if (!betweenCells())
+                text.addBase("&amp;");
+            return;
         }
         const QString source = in.mid(position, entity.length);
         position += entity.length;
+        if (betweenCells())
+            return;
         if (!source.startsWith("&#"))
             return text.addBase(source);
         if (entity.character == '<' || entity.character == '&')
@@ -276,24 +284,167 @@ private:
 
     void writeTag(const QString &name, bool closing, bool selfClosing, const QVector<Attribute> &attributes)
     {
-        static const QStringList tableTags = {"table", "tr", "td", "th", "thead", "tbody", "tfoot", "caption"};
+        static const QStringList tableParts = {"thead", "tbody", "tfoot", "caption"};
+        static const QStringList tableTags = {"table", "tr", "td", "th"};
+        static const QStringList pageTags = {"html", "head", "body"};
+        // Elements that the layout moves up to a parent of their kind, wherever that is.
+        static const QStringList placedTags = {"dd", "dt"};
+        static const QStringList emptyTags = {"br",   "img", "hr",    "meta", "link",   "input", "area",
+                                              "base", "col", "param", "wbr",  "source", "embed"};
         const QString kind = name.toLower();
-        const bool isCell = kind == "td" || kind == "th";
-        if (tables == Tables::AsText && tableTags.contains(kind)) {
-            if (kind == "tr" && !closing)
-                text.addLineBreak();
-            else if (isCell && !closing)
-                text.add(' ');
+        if (tableParts.contains(kind))
+            return;
+        if (tableTags.contains(kind)) {
+            if (tables == Tables::AsText)
+                return writeTableAsText(kind, closing);
+            writeTableTag(kind, closing, attributes);
+            if (selfClosing && !closing)
+                writeTableTag(kind, true, {});
             return;
         }
-        QString tag = (closing ? "</" : "<") + name;
-        qint64 span = 1;
+        if (betweenCells() || (!openTables.isEmpty() && (pageTags.contains(kind) || placedTags.contains(kind))))
+            return;
+        if (closing) {
+            const int opened = int(open.lastIndexOf(kind));
+            if (opened < 0 && !openTables.isEmpty())
+                return;
+            if (opened >= 0)
+                open.erase(open.begin() + opened, open.end());
+            written.html += "</" + name + '>';
+            return;
+        }
+        written.html += '<' + name + writtenAttributes(attributes).text;
+        if (emptyTags.contains(kind)) {
+            written.html += selfClosing ? "/>" : ">";
+        } else if (selfClosing) {
+            written.html += "></" + name + '>';
+        } else {
+            written.html += '>';
+            if (!pageTags.contains(kind))
+                open << kind;
+        }
+    }
+
+    // Tables are written in one structure, the one that the layout builds: rows in tables, cells in rows, and every
+    // element that a cell opens closed again before the cell ends, so that no closing tag can reach out of a cell and
+    // leave the layout to guess where its rows and cells go. The layout then builds each table as counted here.
+
+    enum class Place { InTable, InRow, InCell };
+
+    struct Table
+    {
+        Place place = Place::InTable;
+        QString cell;
+        qint64 rows = 0;
+        qint64 rowWidth = 0;
+        qint64 widest = 0;
+        qint64 spanningRows = 0; ///< columns that cells of more than one row take in the rows below
+    };
+
+    /// Nothing but rows and cells goes into a table or a row.
+    bool betweenCells() const { return !openTables.isEmpty() && openTables.last().place != Place::InCell; }
+
+    void writeTableAsText(const QString &kind, bool closing)
+    {
+        if (kind == "tr" && !closing)
+            text.addLineBreak();
+        else if (kind != "table" && !closing)
+            text.add(' ');
+    }
+
+    void writeTableTag(const QString &kind, bool closing, const QVector<Attribute> &attributes)
+    {
+        if (kind == "table") {
+            if (closing && !openTables.isEmpty())
+                closeTable();
+            if (closing || betweenCells())
+                return;
+            closeElements();
+            written.html += "<table" + writtenAttributes(attributes).text + '>';
+            openTables.append(Table());
+            return;
+        }
+        if (openTables.isEmpty())
+            return;
+        Table &table = openTables.last();
+        closeCell(table);
+        if (kind == "tr") {
+            closeRow(table);
+            if (!closing)
+                openRow(table, writtenAttributes(attributes).text);
+            return;
+        }
+        if (closing)
+            return;
+        if (table.place == Place::InTable)
+            openRow(table, {});
+        const Attributes cellAttributes = writtenAttributes(attributes);
+        written.html += '<' + kind + cellAttributes.text + '>';
+        table.place = Place::InCell;
+        table.cell = kind;
+        table.rowWidth += cellAttributes.colspan;
+        table.widest = std::max(table.widest, table.rowWidth);
+        table.spanningRows += cellAttributes.rowspan > 1 ? cellAttributes.colspan : 0;
+    }
+
+    void closeElements()
+    {
+        while (!open.isEmpty())
+            written.html += "</" + open.takeLast() + '>';
+    }
+
+    void openRow(Table &table, const QString &attributes)
+    {
+        written.html += "<tr" + attributes + '>';
+        table.place = Place::InRow;
+        ++table.rows;
+        table.rowWidth = 0;
+    }
+
+    void closeCell(Table &table)
+    {
+        if (table.place != Place::InCell)
+            return;
+        closeElements();
+        written.html += "</" + table.cell + '>';
+        table.place = Place::InRow;
+    }
+
+    void closeRow(Table &table)
+    {
+        closeCell(table);
+        if (table.place != Place::InRow)
+            return;
+        written.html += "</tr>";
+        table.place = Place::InTable;
+    }
+
+    /// A table has a row and a column even when it lists none.
+    void closeTable()
+    {
+        Table &table = openTables.last();
+        closeRow(table);
+        written.html += "</table>";
+        written.tableCells += std::max<qint64>(table.rows, 1) * std::max<qint64>(table.widest + table.spanningRows, 1);
+        openTables.removeLast();
+    }
+
+    struct Attributes
+    {
+        QString text;
+        qint64 colspan = 1;
+        qint64 rowspan = 1;
+    };
+
+    static Attributes writtenAttributes(const QVector<Attribute> &attributes)
+    {
+        Attributes result;
         for (const Attribute &attribute : attributes) {
             const QString key = attribute.name.toLower();
             if (key != "colspan" && key != "rowspan") {
-                tag += ' ' + attribute.name;
+                result.text += ' ' + attribute.name;
                 if (attribute.value)
-                    tag += "=\"" + escapedValue(*attribute.value) + '"';
+                    result.text += "=\"" + escapedValue(*attribute.value) + '"';
                 continue;
             }
             // A span is a number or nothing: the layout would read an entity in it as a digit.
@@ -301,12 +452,11 @@ private:
             if (digits.isEmpty() || digits.size() > 5 || !std::all_of(digits.begin(), digits.end(), isDigit))
                 continue;
             const int value = std::clamp(digits.toInt(), 1, maxSpan);
-            span = key == "colspan" ? std::max(span, qint64(value)) : span;
-            tag += QString(" %1=\"%2\"").arg(key).arg(value);
+            qint64 &span = key == "colspan" ? result.colspan : result.rowspan;
+            span = std::max(span, qint64(value));
+            result.text += QString(" %1=\"%2\"").arg(key).arg(value);
         }
-        rows += kind == "tr" && !closing ? 1 : 0;
-        cells += isCell && !closing ? span : 0;
-        written.html += tag + (selfClosing ? "/>" : ">");
+        return result;
     }
 
     /// Within quotes: every entity that it had, and nothing that could end it.
@@ -334,8 +484,8 @@ private:
     BoundedMarkup written;
     TextBounds text;
     int position = 0;
-    qint64 rows = 0;
-    qint64 cells = 0;
+    QVector<Table> openTables;
+    QStringList open; ///< the elements opened since the last tag of a table, and not closed
 };
 
 } // namespace

@@ -37,10 +37,11 @@ enum class Tables { Kept, AsText };
 struct BoundedMarkup
 {
     QString html;
-    qint64 tableCells = 0; ///< no fewer than the cells of its tables
+    qint64 tableCells = 0; ///< no fewer than its tables have, a table counting its rows times its widest row
 };
 
 /// Markup written again from the tags and the text that it is read as, so that the layout reads nothing else: what
-/// is not a well-formed tag or entity is shown as text, and its text is bounded as plain text is. With `AsText`,
-/// tables become lines of their cells.
+/// is not a well-formed tag or entity is shown as text, and its text is bounded as plain text is. Its tables are
+/// written in the structure that the layout builds, so that they have no more cells than counted; with `AsText`
+/// they become lines of their cells.
 BoundedMarkup boundedMarkup(const QString &markup, Tables tables);

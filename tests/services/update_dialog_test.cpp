@@ -10,6 +10,7 @@
 #include <QTextEdit>
 #include <QTextFrame>
 #include <QTextTable>
+#include <functional>
 
 class UpdateDialogTest : public QObject
 {
@@ -24,6 +25,22 @@ class UpdateDialogTest : public QObject
     {
         UpdateDialog dialog({{"", "9.0", notes, true}});
         return User(dialog).find("txtNotes")->grab().toImage();
+    }
+
+    static qint64 tableCellsOf(const QString &html)
+    {
+        QTextDocument document;
+        document.setHtml(html);
+        qint64 cells = 0;
+        const std::function<void(const QTextFrame &)> count = [&](const QTextFrame &frame) {
+            for (const QTextFrame *inner : frame.childFrames()) {
+                if (const auto *table = qobject_cast<const QTextTable *>(inner))
+                    cells += qint64(table->rows()) * table->columns();
+                count(*inner);
+            }
+        };
+        count(*document.rootFrame());
+        return cells;
     }
 
     static bool showsRed(const QImage &picture)
@@ -216,9 +233,17 @@ private slots:
             "<b>a" + QString(attachedLimit, QChar(0x0301)) + "</b>", 0);
         row("spans are numbers",
             "<table><tr><td COLSPAN=3>a<td colspan=' 30000 '>b<td colspan=&#51;0><tr><th rowspan=2>", false,
-            R"(<table><tr><td colspan="3">a<td colspan="20480">b<td><tr><th rowspan="2">)", 2 * (3 + 20480 + 1 + 1));
-        row("every table's rows by every cell", "<table><tr><td><table><tr><td>a<td>b</table><tr><td>c</table>", false,
-            "<table><tr><td><table><tr><td>a<td>b</table><tr><td>c</table>", 3 * 4);
+            R"(<table><tr><td colspan="3">a</td><td colspan="20480">b</td><td></td></tr><tr><th rowspan="2"></th></tr>)"
+            "</table>",
+            2 * (3 + 20480 + 1 + 1));
+        row("each table's rows by its widest row", "<table><tr><td><table><tr><td>a<td>b</table><tr><td>c</table>",
+            false, "<table><tr><td><table><tr><td>a</td><td>b</td></tr></table></td></tr><tr><td>c</td></tr></table>",
+            1 * 2 + 2 * 1);
+        row("rows and cells only in their places", "<tr><td>a<table>b<td>c<b>d</table>e</b>", false,
+            "a<table><tr><td>c<b>d</b></td></tr></table>e</b>", 1);
+        row("no closing tag reaches out of a cell",
+            "<body><p><table><tr><td><p>a<p>b</p></p></i></body><td>c</table></body>", false,
+            "<body><p></p><table><tr><td><p>a<p>b</p></p></td><td>c</td></tr></table></body>", 2);
         row("tables as text", "<table><tr><td>a<td>b</td><tr><th>c</table>d", true, "<br> a b<br> cd", 0);
     }
 
@@ -251,7 +276,7 @@ private slots:
         const Booth booth;
         booth.set(setting::version, "1.0.0");
         const QString square =
-            "<table><tr>" + QString("<td>c").repeated(20) + QString("<tr><td>c").repeated(20) + "</table>";
+            "<table><tr>" + QString("<td>c").repeated(30) + QString("<tr><td>c").repeated(30) + "</table>";
         const QString wide = "<table><tr><td colspan=30000>x</td></tr><tr><td rowspan=30000>y</td></tr></table>";
         const QChar acute(0x0301);
         UpdateDialog dialog({{"", "9.3", square, true},
@@ -266,7 +291,7 @@ private slots:
             if (const auto *table = qobject_cast<const QTextTable *>(frame))
                 tables << QString("%1 by %2").arg(table->rows()).arg(table->columns());
         }
-        QCOMPARE(tables, QStringList({"21 by 20", "21 by 20"}));
+        QCOMPARE(tables, QStringList({"31 by 30", "31 by 30"}));
         // The third square and the wide tables are lines of their cells; a letter keeps as many marks as it may.
         QStringList lines = {""};
         for (int table = 0; table < 8; ++table)
@@ -275,6 +300,30 @@ private slots:
         lines << 'a' + QString(attachedLimit, acute) << 'a' + QString(attachedLimit, acute);
         const QStringList shown = notes->toPlainText().split('\n');
         QCOMPARE(shown.mid(shown.size() - lines.size()), lines);
+    }
+
+    // Whatever tags a note holds, in whatever order, the layout builds no more cells than were counted.
+    void noMarkupBuildsMoreCellsThanCounted()
+    {
+        QStringList tags = {"x", " ", "<td colspan=3>", "<td rowspan=2>", "<table/>", "<td/>", "<p/>", "<b/>"};
+        for (const char *name :
+             {"table", "tr",   "td",   "th",    "thead",  "tbody", "caption",  "p",    "b",         "li",
+              "ul",    "body", "html", "head",  "br",     "img",   "div",      "pre",  "a",         "dl",
+              "dt",    "dd",   "hr",   "style", "script", "col",   "colgroup", "font", "blockquote"})
+            tags << QString("<%1>").arg(name) << QString("</%1>").arg(name);
+        quint32 seed = 1;
+        const auto random = [&seed](int below) {
+            seed = seed * 1664525U + 1013904223U;
+            return int((seed >> 8) % quint32(below));
+        };
+        for (int note = 0; note < 3000; ++note) {
+            QString markup;
+            for (int tag = random(60); tag >= 0; --tag)
+                markup += tags[random(int(tags.size()))];
+            const BoundedMarkup bounded = boundedMarkup(markup, Tables::Kept);
+            QVERIFY2(tableCellsOf(bounded.html) <= bounded.tableCells, qPrintable(markup));
+            QVERIFY2(tableCellsOf(boundedMarkup(markup, Tables::AsText).html) == 0, qPrintable(markup));
+        }
     }
 
     void skipStoresTheNewestVersionForTheNextStartOrSaysWhyNot()
