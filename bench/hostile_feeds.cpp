@@ -36,10 +36,19 @@ struct Feed
     Served served = Served::Whole;
 };
 
+/// Versions from 9.0.0 down, one for each of the notes.
+Feed offering(const QStringList &notes)
+{
+    QByteArray entries;
+    for (int version = 0; version < notes.size(); ++version)
+        entries += QString("<App version='9.0.%1' offer_install='1'><Text>").arg(notes.size() - version).toUtf8()
+                   + notes[version].toHtmlEscaped().toUtf8() + "</Text></App>";
+    return {"<Apps>" + entries + "<App version='1.0.0' offer_install='1'><Text>ძველი</Text></App></Apps>"};
+}
+
 Feed offering(const QString &notes)
 {
-    return {"<Apps><App version='9.0.0' offer_install='1'><File>f</File><Text>" + notes.toHtmlEscaped().toUtf8()
-            + "</Text></App><App version='1.0.0' offer_install='1'><Text>ძველი</Text></App></Apps>"};
+    return offering(QStringList(notes));
 }
 
 QString alternating(const QString &pair)
@@ -76,6 +85,11 @@ const std::vector<std::pair<const char *, std::function<Feed()>>> feeds = {
      [] {
          const QString table = "<table><tr><td>%1</td></tr></table>";
          return offering(table.arg(table.arg(square(40))));
+     }},
+    {"those tables, then Latin and Hebrew alternating",
+     [] {
+         const QString table = "<table><tr><td>%1</td></tr></table>";
+         return offering({table.arg(table.arg(square(40))), alternating(QString("a") + alef)});
      }},
     {"a letter and 19,999 combining marks", [] { return offering('a' + QString(19999, acute)); }},
     {"a letter and 19,999 combining marks and breaks",
