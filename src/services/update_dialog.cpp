@@ -2,6 +2,7 @@
 #include "ui_update_dialog.h"
 
 #include "core/app_state.h"
+#include "services/release_notes.h"
 #include "services/update_offer.h"
 #include "widgets/message_boxes.h"
 
@@ -50,18 +51,23 @@ void writeNotes(QTextDocument &document, const QStringList &notes)
 {
     document.clear();
     QTextCursor cursor(&document);
+    qint64 tableRoom = tableCellLimit;
     for (int position = 0; position < notes.size(); ++position) {
         const QString &note = notes[position];
         if (position > 0)
             cursor.insertBlock(QTextBlockFormat(), QTextCharFormat());
         if (!Qt::mightBeRichText(note)) {
-            cursor.insertText(note);
+            cursor.insertText(boundedText(note));
             continue;
         }
+        BoundedMarkup markup = boundedMarkup(note, Tables::Kept);
+        if (markup.tableCells > tableRoom)
+            markup = boundedMarkup(note, Tables::AsText);
+        tableRoom -= markup.tableCells;
         QuietDocument parsed;
-        parsed.setHtml(note);
+        parsed.setHtml(markup.html);
         if (nesting(*parsed.rootFrame()) <= maxTableNesting)
-            cursor.insertHtml(note);
+            cursor.insertHtml(markup.html);
         else
             cursor.insertText(parsed.toPlainText());
     }

@@ -12,7 +12,7 @@ QString downloadAddress(const QString &webHost, const QString &fileName)
     return webHost + "/downloads/Software/Tarvex/" + fileName;
 }
 
-UpdateThread::UpdateThread(QObject *parent) : QObject(parent)
+UpdateThread::UpdateThread(QObject *parent, int timeout) : QObject(parent), timeout(timeout)
 {
     connect(&network, &QNetworkAccessManager::finished, this, &UpdateThread::UpdateXmlReplyFinished);
 }
@@ -28,9 +28,13 @@ void UpdateThread::run()
 
 void UpdateThread::request(const QUrl &feed)
 {
-    QNetworkReply *reply = network.get(QNetworkRequest(feed));
+    QNetworkRequest asked(feed);
+    // Otherwise the network layer asks for it compressed, and inflates what comes before any bound can look at it. A
+    // feed compressed all the same is not XML, and fails.
+    asked.setRawHeader("Accept-Encoding", "identity");
+    QNetworkReply *reply = network.get(asked);
     limitBody(*reply, feedLimit);
-    QTimer::singleShot(feedTimeout, reply, [reply] {
+    QTimer::singleShot(timeout, reply, [reply] {
         qDebug("The update feed has not arrived in time");
         reply->abort();
     });
@@ -42,7 +46,10 @@ Result<QList<UpdateVersion>> UpdateThread::parseUpdateXml(const QByteArray &xml)
     UpdateVersion entry;
     QXmlStreamReader reader(xml);
     while (!reader.atEnd()) {
-        if (reader.readNext() != QXmlStreamReader::StartElement)
+        const QXmlStreamReader::TokenType token = reader.readNext();
+        if (token == QXmlStreamReader::DTD)
+            return Error{"The feed declares a document type"};
+        if (token != QXmlStreamReader::StartElement)
             continue;
         if (reader.name() == "App") {
             entry.version = reader.attributes().value("version").toString();

@@ -27,12 +27,13 @@ public:
     static constexpr qint64 feedLimit = 256 * qint64(1024);
     static constexpr int feedTimeout = 30000;
 
-    explicit UpdateThread(QObject *parent = nullptr);
+    explicit UpdateThread(QObject *parent = nullptr, int timeout = feedTimeout);
 
     /// Sends the request and returns at once.
     void run();
 
-    /// One entry for each Text element. A feed that breaks off keeps the entries read so far, if there are any.
+    /// One entry for each Text element. A feed that breaks off keeps the entries read so far, if there are any. A
+    /// feed needs no document type, whose entities could make it many times its own size: one that has one is refused.
     static Result<QList<UpdateVersion>> parseUpdateXml(const QByteArray &xml);
 
 signals:
@@ -48,4 +49,5 @@ private:
     void report(const Result<QList<UpdateVersion>> &feed);
 
     QNetworkAccessManager network;
+    int timeout;
 };

@@ -6,7 +6,6 @@
 #include <QCoreApplication>
 #include <QDebug>
 #include <QRegularExpression>
-#include <QTextDocument>
 
 namespace {
 
@@ -65,31 +64,6 @@ QStringList releaseNotes(const AppState &state, const QList<UpdateVersion> &feed
     for (int position = lastPositionOf(chosen, entries, 0); position <= last; ++position)
         notes << entries[position].text;
     return notes;
-}
-
-QStringList notesToShow(const QStringList &notes)
-{
-    QStringList shown;
-    int room = notesLayoutLimit;
-    for (const QString &note : notes) {
-        if (shown.size() == shownNotesLimit)
-            return shown << QString::fromUtf8(cutMark);
-        const bool markup = Qt::mightBeRichText(note);
-        const int weight = markup ? markupWeight : 1;
-        if (note.size() * weight <= room) {
-            shown << note;
-            room -= int(note.size()) * weight;
-            continue;
-        }
-        QString part = note.left(room / weight);
-        // Never half of a character that takes two code units, nor of a tag.
-        if (!part.isEmpty() && part.at(part.size() - 1).isHighSurrogate())
-            part.chop(1);
-        if (markup && part.lastIndexOf('<') > part.lastIndexOf('>'))
-            part.truncate(part.lastIndexOf('<'));
-        return shown << part + QString::fromUtf8(cutMark);
-    }
-    return shown;
 }
 
 Result<> skipVersion(const AppState &state, const QString &version)

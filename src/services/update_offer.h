@@ -18,21 +18,6 @@ QList<UpdateVersion> newerVersions(const AppState &state, const QList<UpdateVers
 /// The notes from `chosen` down to the installed version, both included; to the end of the feed if it lacks that one.
 QStringList releaseNotes(const AppState &state, const QList<UpdateVersion> &feed, const QString &chosen);
 
-// What the dialog lays out of the notes. A long run of letters, which no line can break, takes time that grows with
-// the square of its length, as does markup with the depth of its elements, and each paragraph costs besides. A
-// character of markup counts five times. This much takes about a tenth of a second.
-inline constexpr int notesLayoutLimit = 20000;
-inline constexpr int markupWeight = 5;
-inline constexpr int shownNotesLimit = 100;
-
-/// Marks notes that were cut short.
-inline constexpr char cutMark[] = "…";
-
-/// The notes that fit those bounds, in order. A note that reaches the character bound is cut there (markup before a
-/// tag that it would split) and ends in the cut mark; when notes are left out after the last one shown, the cut mark
-/// follows as a note of its own.
-QStringList notesToShow(const QStringList &notes);
-
 /// Writes the table alone, so the version is still offered until the next start.
 Result<> skipVersion(const AppState &state, const QString &version);
 

@@ -1,3 +1,4 @@
+#include "services/release_notes.h"
 #include "services/update_dialog.h"
 #include "services/update_offer.h"
 #include "support/booth.h"
@@ -8,6 +9,8 @@
 
 #include <QTextEdit>
 #include <QTextFrame>
+#include <QTextTable>
+#include <functional>
 
 class UpdateDialogTest : public QObject
 {
@@ -22,6 +25,22 @@ class UpdateDialogTest : public QObject
     {
         UpdateDialog dialog({{"", "9.0", notes, true}});
         return User(dialog).find("txtNotes")->grab().toImage();
+    }
+
+    static qint64 tableCellsOf(const QString &html)
+    {
+        QTextDocument document;
+        document.setHtml(html);
+        qint64 cells = 0;
+        const std::function<void(const QTextFrame &)> count = [&](const QTextFrame &frame) {
+            for (const QTextFrame *inner : frame.childFrames()) {
+                if (const auto *table = qobject_cast<const QTextTable *>(inner))
+                    cells += qint64(table->rows()) * table->columns();
+                count(*inner);
+            }
+        };
+        count(*document.rootFrame());
+        return cells;
     }
 
     static bool showsRed(const QImage &picture)
@@ -144,7 +163,8 @@ private slots:
         const Booth booth;
         booth.set(setting::version, "1.0.0");
         UpdateDialog longRun({{"", "9.0", QString(400000, 'a'), true}, {"", "1.0.0", "ძველი", true}});
-        QCOMPARE(User(longRun).text("txtNotes"), QString(notesLayoutLimit, 'a') + QString::fromUtf8(cutMark));
+        QCOMPARE(User(longRun).text("txtNotes").remove(lineBreakChance),
+                 QString(notesLayoutLimit, 'a') + QString::fromUtf8(cutMark));
 
         // Each table inside another doubles the time of the layout; these would take hours.
         const QString tables = "<table><tr><td>%1</td></tr></table>";
@@ -157,6 +177,153 @@ private slots:
         const auto *notes = user.find<QTextEdit>("txtNotes")->document();
         QCOMPARE(notes->toPlainText().simplified(), "ზედაპირი ღრმა");
         QCOMPARE(notes->rootFrame()->childFrames().size(), 1);
+    }
+
+    void eachCharacterCarriesFewOthersAndLongStretchesMayBreak_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("bounded");
+        const auto row = [](const char *name, const QString &text, const QString &bounded) {
+            QTest::newRow(name) << text << bounded;
+        };
+        const QChar acute(0x0301);
+        const QString marks(attachedLimit, acute);
+        const QString stretch(stretchLimit, 'a');
+        const QString chance(lineBreakChance);
+        const QString musicalMark = QString::fromUcs4(U"\U0001D167");
+        const QString face = QString::fromUtf8("😀");
+        row("words", "ახალი ვერსია,\n1.2.0 ", "ახალი ვერსია,\n1.2.0 ");
+        row("marks on a letter", 'a' + marks + acute + 'b' + marks, 'a' + marks + 'b' + marks);
+        row("marks between format characters", 'a' + (QString(9, acute) + QChar(0x200B)).repeated(9),
+            'a' + (QString(9, acute) + QChar(0x200B)).repeated(3));
+        row("marks outside the basic plane", 'a' + musicalMark.repeated(attachedLimit + 1),
+            'a' + musicalMark.repeated(attachedLimit));
+        row("a long stretch", stretch + stretch + 'a', stretch + chance + stretch + chance + 'a');
+        row("blanks end stretches", stretch + ' ' + stretch + '\n' + stretch + '\t' + stretch,
+            stretch + ' ' + stretch + '\n' + stretch + '\t' + stretch);
+        row("marks make no stretch longer", (QString("a") + acute).repeated(stretchLimit),
+            (QString("a") + acute).repeated(stretchLimit));
+        row("letters outside the basic plane", face.repeated(stretchLimit + 1),
+            face.repeated(stretchLimit) + chance + face);
+    }
+
+    void eachCharacterCarriesFewOthersAndLongStretchesMayBreak()
+    {
+        QFETCH(QString, text);
+        QTEST(boundedText(text), "bounded");
+    }
+
+    void markupIsWrittenAgainInOneForm_data()
+    {
+        QTest::addColumn<QString>("markup");
+        QTest::addColumn<bool>("tablesAsText");
+        QTest::addColumn<QString>("html");
+        QTest::addColumn<qint64>("tableCells");
+        const auto row = [](const char *name, const QString &markup, bool tablesAsText, const QString &html,
+                            qint64 tableCells) { QTest::newRow(name) << markup << tablesAsText << html << tableCells; };
+        row("tags", "<P Style='color: red' align=center>x<br/></P><hr noshade>", false,
+            R"(<P Style="color: red" align="center">x<br/></P><hr noshade>)", 0);
+        row("values keep their entities and no quote", R"(<a title='&amp; "<b>" & more'>)", false,
+            R"(<a title="&amp; &quot;&lt;b>&quot; &amp; more">)", 0);
+        row("what is no tag is text", R"(1 < 2 <t&#100;> <td"> <!-- <td> -->.)", false,
+            R"(1 &lt; 2 &lt;td> &lt;td"> .)", 0);
+        row("no declarations", "<?xml version='1.0'?><!DOCTYPE html><b>x</b>", false, "<b>x</b>", 0);
+        row("entities", "&amp;&nbsp;&#x10D0;&#4304;&#60;b>&bogus &#0;", false, "&amp;&nbsp;აა&lt;b>&amp;bogus ", 0);
+        row("the text is bounded", "<b>a" + QString(attachedLimit + 1, QChar(0x0301)) + "</b>", false,
+            "<b>a" + QString(attachedLimit, QChar(0x0301)) + "</b>", 0);
+        row("spans are numbers",
+            "<table><tr><td COLSPAN=3>a<td colspan=' 30000 '>b<td colspan=&#51;0><tr><th rowspan=2>", false,
+            R"(<table><tr><td colspan="3">a</td><td colspan="20480">b</td><td></td></tr><tr><th rowspan="2"></th></tr>)"
+            "</table>",
+            2 * (3 + 20480 + 1 + 1));
+        row("each table's rows by its widest row", "<table><tr><td><table><tr><td>a<td>b</table><tr><td>c</table>",
+            false, "<table><tr><td><table><tr><td>a</td><td>b</td></tr></table></td></tr><tr><td>c</td></tr></table>",
+            1 * 2 + 2 * 1);
+        row("rows and cells only in their places", "<tr><td>a<table>b<td>c<b>d</table>e</b>", false,
+            "a<table><tr><td>c<b>d</b></td></tr></table>e</b>", 1);
+        row("no closing tag reaches out of a cell",
+            "<body><p><table><tr><td><p>a<p>b</p></p></i></body><td>c</table></body>", false,
+            "<body><p></p><table><tr><td><p>a<p>b</p></p></td><td>c</td></tr></table></body>", 2);
+        row("tables as text", "<table><tr><td>a<td>b</td><tr><th>c</table>d", true, "<br> a b<br> cd", 0);
+    }
+
+    void markupIsWrittenAgainInOneForm()
+    {
+        QFETCH(QString, markup);
+        QFETCH(bool, tablesAsText);
+        const BoundedMarkup bounded = boundedMarkup(markup, tablesAsText ? Tables::AsText : Tables::Kept);
+        QTEST(bounded.html, "html");
+        QTEST(bounded.tableCells, "tableCells");
+    }
+
+    void markupAsAnEditorWritesItIsShownAsItWas()
+    {
+        QTextDocument written;
+        written.setHtml("<h2>1.2.0</h2><p>ახალი <b>ფუნქცია</b>, <i>შესწორება</i> &amp; <a "
+                        "href='http://maker.example/?a=1&b=2'>ბმული</a>&nbsp;&#8212;</p><ul><li>ერთი</li><li "
+                        "style='color:#c00'>ორი</li></ul><table border=1 cellpadding=2><tr><th colspan=2>თავი</th></tr>"
+                        "<tr><td>1</td><td>2</td></tr></table><pre>  კოდი  </pre>");
+        const QString editors = written.toHtml();
+        QTextDocument read;
+        read.setHtml(editors);
+        QTextDocument shown;
+        shown.setHtml(boundedMarkup(editors, Tables::Kept).html);
+        QCOMPARE(shown.toHtml(), read.toHtml());
+    }
+
+    void theLayoutBuildsLittleWhateverTheNotesAskFor()
+    {
+        const Booth booth;
+        booth.set(setting::version, "1.0.0");
+        const QString square =
+            "<table><tr>" + QString("<td>c").repeated(30) + QString("<tr><td>c").repeated(30) + "</table>";
+        const QString wide = "<table><tr><td colspan=30000>x</td></tr><tr><td rowspan=30000>y</td></tr></table>";
+        const QChar acute(0x0301);
+        UpdateDialog dialog({{"", "9.3", square, true},
+                             {"", "9.2", square, true},
+                             {"", "9.1", square, true},
+                             {"", "9.0", wide.repeated(8), true},
+                             {"", "8.0", 'a' + QString(99, acute), true},
+                             {"", "1.0.0", "<b>a</b>" + QString(99, acute), true}});
+        const auto *notes = User(dialog).find<QTextEdit>("txtNotes")->document();
+        QStringList tables;
+        for (const QTextFrame *frame : notes->rootFrame()->childFrames()) {
+            if (const auto *table = qobject_cast<const QTextTable *>(frame))
+                tables << QString("%1 by %2").arg(table->rows()).arg(table->columns());
+        }
+        QCOMPARE(tables, QStringList({"31 by 30", "31 by 30"}));
+        // The third square and the wide tables are lines of their cells; a letter keeps as many marks as it may.
+        QStringList lines = {""};
+        for (int table = 0; table < 8; ++table)
+            lines << "x"
+                  << "y";
+        lines << 'a' + QString(attachedLimit, acute) << 'a' + QString(attachedLimit, acute);
+        const QStringList shown = notes->toPlainText().split('\n');
+        QCOMPARE(shown.mid(shown.size() - lines.size()), lines);
+    }
+
+    // Whatever tags a note holds, in whatever order, the layout builds no more cells than were counted.
+    void noMarkupBuildsMoreCellsThanCounted()
+    {
+        QStringList tags = {"x", " ", "<td colspan=3>", "<td rowspan=2>", "<table/>", "<td/>", "<p/>", "<b/>"};
+        for (const char *name :
+             {"table", "tr",   "td",   "th",    "thead",  "tbody", "caption",  "p",    "b",         "li",
+              "ul",    "body", "html", "head",  "br",     "img",   "div",      "pre",  "a",         "dl",
+              "dt",    "dd",   "hr",   "style", "script", "col",   "colgroup", "font", "blockquote"})
+            tags << QString("<%1>").arg(name) << QString("</%1>").arg(name);
+        quint32 seed = 1;
+        const auto random = [&seed](int below) {
+            seed = seed * 1664525U + 1013904223U;
+            return int((seed >> 8) % quint32(below));
+        };
+        for (int note = 0; note < 3000; ++note) {
+            QString markup;
+            for (int tag = random(60); tag >= 0; --tag)
+                markup += tags[random(int(tags.size()))];
+            const BoundedMarkup bounded = boundedMarkup(markup, Tables::Kept);
+            QVERIFY2(tableCellsOf(bounded.html) <= bounded.tableCells, qPrintable(markup));
+            QVERIFY2(tableCellsOf(boundedMarkup(markup, Tables::AsText).html) == 0, qPrintable(markup));
+        }
     }
 
     void skipStoresTheNewestVersionForTheNextStartOrSaysWhyNot()

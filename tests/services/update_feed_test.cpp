@@ -1,5 +1,13 @@
 #include "services/update_feed.h"
+#include "support/booth.h"
+#include "support/http_server.h"
 #include "support/test_main.h"
+
+#include <QPointer>
+#include <QTcpSocket>
+
+#include <functional>
+#include <tuple>
 
 class UpdateFeedTest : public QObject
 {
@@ -40,6 +48,60 @@ private slots:
             read << QStringList{entry.version, entry.offerInstall ? "release" : "beta", entry.file, entry.text}.join(
                 '|');
         QTEST(read, "entries");
+    }
+
+    void aDocumentTypeIsRefused()
+    {
+        const QByteArray entries = "<Apps><App version='2'><Text>x</Text></App></Apps>";
+        QVERIFY(UpdateThread::parseUpdateXml(entries));
+        for (const QByteArray &declared :
+             {QByteArray("<!DOCTYPE Apps>"), QByteArray("<!DOCTYPE Apps [<!ENTITY e 'x'>]>")})
+            QVERIFY2(!UpdateThread::parseUpdateXml("<?xml version='1.0'?>" + declared + entries), declared);
+    }
+
+    void aFeedIsFetchedWholeWithinItsTimeOrFails()
+    {
+        const Booth booth;
+        HttpServer server;
+        booth.set(setting::webHost, server.host());
+        const QByteArray feed = "<Apps><App version='2'><Text>x</Text></App></Apps>";
+        // What the server writes after its status line; it hangs up only if the body is whole.
+        const auto writes = [](const QByteArray &head, const QByteArray &body, bool whole) {
+            return [=](QTcpSocket &socket) {
+                socket.write("HTTP/1.1 200 OK\r\n" + head + "\r\n" + body);
+                if (whole)
+                    socket.disconnectFromHost();
+            };
+        };
+        const QByteArray compressed = qCompress(feed).mid(4);
+        const struct
+        {
+            const char *name;
+            std::function<void(QTcpSocket &)> answer;
+            QString outcome;
+        } cases[] = {
+            {"whole", [&](QTcpSocket &socket) { HttpServer::answer(socket, feed); }, "completed with 1"},
+            {"no answer", [](QTcpSocket &) {}, "failed"},
+            {"half of it", writes("Content-Length: 100\r\n", feed.left(20), false), "failed"},
+            // The network layer would inflate it unasked, whatever its size.
+            {"compressed all the same",
+             writes("Content-Encoding: deflate\r\nContent-Length: " + QByteArray::number(compressed.size()) + "\r\n",
+                    compressed, true),
+             "failed"},
+        };
+        for (const auto &[name, answer, outcome] : cases) {
+            server.handle("/downloads/Software/Tarvex/Update.xml", answer);
+            const QPointer reader = new UpdateThread(nullptr, 500);
+            QString seen = "nothing";
+            connect(reader, &UpdateThread::completed, this, [&](const QList<UpdateVersion> &entries) {
+                seen = QString("completed with %1").arg(entries.size());
+            });
+            connect(reader, &UpdateThread::failed, this, [&] { seen = "failed"; });
+            reader->run();
+            std::ignore = QTest::qWaitFor([&] { return !reader; }, 10000);
+            delete reader; // one that never ends
+            QVERIFY2(seen == outcome, qPrintable(QString("%1: %2").arg(name, seen)));
+        }
     }
 };
 

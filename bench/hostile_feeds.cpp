@@ -1,0 +1,241 @@
+// How long the desk stops answering, and how much memory it takes and keeps, when the update feed is hostile.
+// Runs the main window on the X display that DISPLAY names (an Xvfb will do), with a feed served on loopback, one
+// process for each feed. The desk's clock is a timer of 1 ms: its longest gap is the longest freeze, from the first
+// show of the main window to the end of the check, the dialog shown, painted and scrolled to its end included.
+
+#include "app/main_window.h"
+#include "res/looks.h"
+#include "support/booth.h"
+#include "support/dialogs.h"
+#include "support/files.h"
+#include "support/http_server.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLoggingCategory>
+#include <QScrollBar>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextEdit>
+#include <QTimer>
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <functional>
+#include <map>
+
+namespace {
+
+enum class Served { Whole, Deflated, Endless };
+
+struct Feed
+{
+    QByteArray body;
+    Served served = Served::Whole;
+};
+
+/// Versions from 9.0.0 down, one for each of the notes.
+Feed offering(const QStringList &notes)
+{
+    QByteArray entries;
+    for (int version = 0; version < notes.size(); ++version)
+        entries += QString("<App version='9.0.%1' offer_install='1'><Text>").arg(notes.size() - version).toUtf8()
+                   + notes[version].toHtmlEscaped().toUtf8() + "</Text></App>";
+    return {"<Apps>" + entries + "<App version='1.0.0' offer_install='1'><Text>ძველი</Text></App></Apps>"};
+}
+
+Feed offering(const QString &notes)
+{
+    return offering(QStringList(notes));
+}
+
+QString alternating(const QString &pair)
+{
+    return pair.repeated(10000);
+}
+
+QString square(int cells)
+{
+    return "<table><tr>" + QString("<td>").repeated(cells) + QString("<tr><td>").repeated(cells) + "</table>";
+}
+
+constexpr int megabyte = 1024 * 1024;
+const QChar acute(0x0301);
+const QChar alef(0x05D0);
+
+const std::vector<std::pair<const char *, std::function<Feed()>>> feeds = {
+    {"a short note", [] { return offering("<b>ახალი</b> ვერსია"); }},
+    {"a run of 100 KB", [] { return offering(QString(100000, 'a')); }},
+    {"eight wide and tall tables",
+     [] {
+         return offering(
+             QString("<table><tr><td colspan=30000>x</td></tr><tr><td rowspan=30000>y</td></tr></table>").repeated(8));
+     }},
+    {"forty wide tables",
+     [] { return offering(QString("<table><tr><td colspan=30000>x</td></tr></table>").repeated(40)); }},
+    {"eight wide tables, their cells written with entities",
+     [] {
+         return offering(
+             QString("<table><tr><t&#100; colspan=&#51;0000>x</td></tr><tr><td>y</td></tr></table>").repeated(8));
+     }},
+    {"a table of 500 by 500 cells, without spans", [] { return offering(square(500)); }},
+    {"tables three deep, the last of 40 by 40 cells",
+     [] {
+         const QString table = "<table><tr><td>%1</td></tr></table>";
+         return offering(table.arg(table.arg(square(40))));
+     }},
+    {"those tables, then Latin and Hebrew alternating",
+     [] {
+         const QString table = "<table><tr><td>%1</td></tr></table>";
+         return offering({table.arg(table.arg(square(40))), alternating(QString("a") + alef)});
+     }},
+    {"a letter and 19,999 combining marks", [] { return offering('a' + QString(19999, acute)); }},
+    {"a letter and 19,999 combining marks and breaks",
+     [] { return offering('a' + (QString(39, acute) + QChar(0x200B)).repeated(500)); }},
+    {"letters of 30 marks, Latin and Hebrew alternating",
+     [] { return offering((QString("a") + QString(30, acute) + alef + QString(30, acute)).repeated(320)); }},
+    {"Latin and Hebrew alternating", [] { return offering(alternating(QString("a") + alef)); }},
+    {"Latin and Georgian alternating", [] { return offering(alternating("aა")); }},
+    {"Hebrew and digits alternating", [] { return offering(alternating(QString(alef) + '1')); }},
+    {"overrides to the left and letters alternating",
+     [] { return offering(alternating(QString(QChar(0x202E)) + 'a')); }},
+    {"a letter of 20,000 points", [] { return offering("<p style='font-size:20000pt'>ა</p>"); }},
+    {"a cell of huge padding and border",
+     [] { return offering("<table cellpadding=100000 border=100000><tr><td>x</td></tr></table>"); }},
+    {"lists 500 deep", [] { return offering(QString("<ul><li>x").repeated(500)); }},
+    {"one entity of 4,096 letters 85,000 times",
+     [] {
+         return Feed{"<!DOCTYPE Apps [<!ENTITY e '" + QByteArray(4096, 'e')
+                     + "'>]><Apps><App version='9.0.0' offer_install='1'><Text>" + QByteArray("&e;").repeated(85000)
+                     + "</Text></App></Apps>"};
+     }},
+    {"250 MB deflated to 243 KB",
+     [] {
+         const QByteArray inflated = "<Apps><App version='9.0.0' offer_install='1'><Text>"
+                                     + QByteArray(250 * 1000 * 1000, 'a') + "</Text></App></Apps>";
+         return Feed{qCompress(inflated, 9).mid(4), Served::Deflated};
+     }},
+    {"an endless feed",
+     [] {
+         return Feed{{}, Served::Endless};
+     }},
+};
+
+long residentMegabytes()
+{
+    long pages = 0;
+    long resident = 0;
+    if (FILE *statm = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2)
+            resident = 0;
+        std::fclose(statm);
+    }
+    return resident * sysconf(_SC_PAGESIZE) / megabyte;
+}
+
+long peakMegabytes()
+{
+    rusage usage = {};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss / 1024;
+}
+
+// One feed at the desk; prints the longest freeze in ms and the memory before, at the peak and after.
+int atTheDesk(const QString &host)
+{
+    const Booth booth;
+    booth.set(setting::webHost, host);
+    Dialogs dialogs;
+    QString outcome = "no dialog";
+    dialogs.whenShown("UpdateDialog", [&](QDialog &dialog) {
+        auto *notes = dialog.findChild<QTextEdit *>("txtNotes");
+        QTest::qWait(200);
+        dialog.grab();
+        notes->verticalScrollBar()->setValue(notes->verticalScrollBar()->maximum());
+        notes->horizontalScrollBar()->setValue(notes->horizontalScrollBar()->maximum());
+        QTest::qWait(200);
+        dialog.grab();
+        outcome = QString("dialog, %1 characters").arg(notes->document()->characterCount());
+    });
+    MainWindow window;
+    QTest::qWait(200);
+    const long before = residentMegabytes();
+
+    QElapsedTimer clock;
+    qint64 last = 0;
+    qint64 longest = 0;
+    QTimer desk;
+    QObject::connect(&desk, &QTimer::timeout, [&] {
+        longest = std::max(longest, clock.elapsed() - last);
+        last = clock.elapsed();
+    });
+    clock.start();
+    desk.start(1);
+    window.show();
+    const bool ended = QTest::qWaitFor([&] { return !window.findChild<UpdateThread *>(); }, 120000);
+    QTest::qWait(500);
+    for (const QString &box : dialogs.takeBoxes())
+        outcome = box;
+    std::printf("%lld ms | %ld MB | %ld MB | %ld MB | %s\n", qint64(longest), before, peakMegabytes(),
+                residentMegabytes(), ended ? qUtf8Printable(outcome) : "check not ended");
+    return EXIT_SUCCESS;
+}
+
+void serveEndlessly(QTcpSocket &socket)
+{
+    socket.write("HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n<Apps><App version='9.0.0'><Text>");
+    auto *pump = new QTimer(&socket);
+    QObject::connect(pump, &QTimer::timeout, &socket, [&socket] {
+        if (socket.bytesToWrite() < megabyte)
+            socket.write(QByteArray(megabyte, 'a'));
+    });
+    QObject::connect(&socket, &QTcpSocket::disconnected, pump, &QTimer::stop);
+    pump->start(0);
+}
+
+int serveEach(const QString &program)
+{
+    std::printf(
+        "| feed | bytes | longest freeze | memory before | peak | after | outcome |\n|---|---|---|---|---|---|---|\n");
+    for (const auto &[name, make] : feeds) {
+        const Feed feed = make();
+        HttpServer server;
+        server.handle("/downloads/Software/Tarvex/Update.xml", [&feed](QTcpSocket &socket) {
+            if (feed.served == Served::Endless)
+                return serveEndlessly(socket);
+            const QByteArray encoding = feed.served == Served::Deflated ? "Content-Encoding: deflate\r\n" : "";
+            socket.write("HTTP/1.1 200 OK\r\nConnection: close\r\n" + encoding
+                         + "Content-Length: " + QByteArray::number(feed.body.size()) + "\r\n\r\n" + feed.body);
+            socket.disconnectFromHost();
+        });
+        const ProgramRun run = runProgram(program, {"desk", server.host()});
+        std::printf("| %s | %lld | %s |\n", name, qint64(feed.body.size()),
+                    run.exitCode == 0 ? qPrintable(run.output.trimmed()) : "failed");
+        std::fflush(stdout);
+    }
+    return EXIT_SUCCESS;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    if (qEnvironmentVariableIsEmpty("DISPLAY")) {
+        std::fprintf(stderr, "Give it an X display in DISPLAY, such as an Xvfb of its own.\n");
+        return EXIT_FAILURE;
+    }
+    const bool desk = argc == 3 && QByteArray(argv[1]) == "desk";
+    const QTemporaryDir home;
+    for (const char *name : {"HOME", "TMPDIR", "XDG_RUNTIME_DIR"})
+        qputenv(name, QFile::encodeName(home.path()));
+    qputenv("QT_QPA_PLATFORM", desk ? "xcb" : "offscreen");
+    qputenv("QT_XCB_GL_INTEGRATION", "none");
+    QLoggingCategory::setFilterRules("default.debug=false\ndefault.warning=false");
+    const QApplication application(argc, argv);
+    QApplication::setApplicationVersion(TARVEX_VERSION);
+    QApplication::setQuitOnLastWindowClosed(false);
+    applyLooks();
+    return desk ? atTheDesk(argv[2]) : serveEach(QApplication::applicationFilePath());
+}

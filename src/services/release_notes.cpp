@@ -1,0 +1,533 @@
+#include "services/release_notes.h"
+
+#include <QTextDocument>
+
+#include <algorithm>
+#include <optional>
+
+namespace {
+
+bool isBlank(char32_t character)
+{
+    return character == ' ' || character == '\t' || character == '\n' || character == '\r' || character == '\f';
+}
+
+/// Writes text a character at a time, within the bounds of the layout.
+class TextBounds
+{
+public:
+    explicit TextBounds(QString &out) : out(out) {}
+
+    void add(char32_t character)
+    {
+        if (attaches(character)) {
+            if (++attached > attachedLimit)
+                return;
+        } else if (isBlank(character)) {
+            attached = 0;
+            stretch = 0;
+        } else {
+            passBase();
+        }
+        out += QString::fromUcs4(&character, 1);
+    }
+
+    /// Markup that the layout shows as one character, such as an entity.
+    void addBase(const QString &markup)
+    {
+        passBase();
+        out += markup;
+    }
+
+    void addLineBreak()
+    {
+        out += "<br>";
+        attached = 0;
+        stretch = 0;
+    }
+
+private:
+    static bool attaches(char32_t character)
+    {
+        switch (QChar::category(character)) {
+        case QChar::Mark_NonSpacing:
+        case QChar::Mark_SpacingCombining:
+        case QChar::Mark_Enclosing:
+        case QChar::Other_Format:
+            return true;
+        default:
+            return false;
+        }
+    }
+
+    void passBase()
+    {
+        attached = 0;
+        if (++stretch > stretchLimit) {
+            out += lineBreakChance;
+            stretch = 1;
+        }
+    }
+
+    QString &out;
+    int attached = 0;
+    int stretch = 0;
+};
+
+/// The character at `position`, and where the next one begins.
+std::pair<char32_t, int> characterAt(const QString &text, int position)
+{
+    const QChar first = text.at(position);
+    if (first.isHighSurrogate() && position + 1 < text.size() && text.at(position + 1).isLowSurrogate())
+        return {QChar::surrogateToUcs4(first, text.at(position + 1)), position + 2};
+    return {first.unicode(), position + 1};
+}
+
+bool isLetter(QChar character)
+{
+    return (character >= 'a' && character <= 'z') || (character >= 'A' && character <= 'Z');
+}
+
+bool isDigit(QChar character)
+{
+    return character >= '0' && character <= '9';
+}
+
+bool isHexadecimal(QChar character)
+{
+    return isDigit(character) || (character >= 'a' && character <= 'f') || (character >= 'A' && character <= 'F');
+}
+
+struct Entity
+{
+    int length = 0;         ///< 0 where none begins
+    char32_t character = 0; ///< of one by number
+};
+
+/// An entity by name, as "&amp;", or by number, as "&#8212;" or "&#x2014;".
+Entity entityAt(const QString &text, int position)
+{
+    int end = position + 1;
+    const bool numbered = end < text.size() && text.at(end) == '#';
+    const bool hexadecimal = numbered && end + 1 < text.size() && QStringView(u"xX").contains(text.at(end + 1));
+    end += numbered ? (hexadecimal ? 2 : 1) : 0;
+    const int first = end;
+    const auto fits = [&](QChar character) {
+        if (numbered)
+            return hexadecimal ? isHexadecimal(character) : isDigit(character);
+        return isLetter(character) || (end > first && isDigit(character));
+    };
+    while (end < text.size() && end - first < 8 && fits(text.at(end)))
+        ++end;
+    if (end == first || end >= text.size() || text.at(end) != ';')
+        return {};
+    const uint character = numbered ? text.midRef(first, end - first).toUInt(nullptr, hexadecimal ? 16 : 10) : 0;
+    return {end + 1 - position, character};
+}
+
+/// Reads markup as tags, entities and text in their plainest forms, and writes them again in one form.
+class MarkupWriter
+{
+public:
+    MarkupWriter(const QString &markup, Tables tables) : in(markup), tables(tables), text(written.html) {}
+
+    BoundedMarkup write()
+    {
+        while (position < in.size()) {
+            if (in.midRef(position, 4) == QLatin1String("<!--"))
+                skipComment();
+            else if (in.midRef(position, 2) == QLatin1String("<!") || in.midRef(position, 2) == QLatin1String("<?"))
+                skipDeclaration();
+            else if (!at('<'))
+                writeCharacter();
+            else if (!readTag())
+                writeLessThan();
+        }
+        while (!openTables.isEmpty())
+            closeTable();
+        return written;
+    }
+
+private:
+    struct Attribute
+    {
+        QString name;
+        std::optional<QString> value; ///< none when bare
+    };
+
+    void writeLessThan()
+    {
+        ++position;
+        if (!betweenCells())
+            text.addBase("&lt;");
+    }
+
+    bool at(QChar character) const { return position < in.size() && in.at(position) == character; }
+
+    void skipComment()
+    {
+        const int end = in.indexOf("-->", position + 4);
+        position = end < 0 ? int(in.size()) : end + 3;
+    }
+
+    /// A document type or an instruction, as editors write before their markup.
+    void skipDeclaration()
+    {
+        const int end = in.indexOf('>', position);
+        position = end < 0 ? int(in.size()) : end + 1;
+    }
+
+    /// An entity by name passes as it stands; one by number is written as its character, which is then bounded.
+    void writeCharacter()
+    {
+        if (!at('&')) {
+            const auto [character, next] = characterAt(in, position);
+            position = next;
+            if (!betweenCells())
+                text.add(character);
+            return;
+        }
+        const Entity entity = entityAt(in, position);
+        if (entity.length == 0) {
+            ++position;
+            if (!betweenCells())
+                text.addBase("&amp;");
+            return;
+        }
+        const QString source = in.mid(position, entity.length);
+        position += entity.length;
+        if (betweenCells())
+            return;
+        if (!source.startsWith("&#"))
+            return text.addBase(source);
+        if (entity.character == '<' || entity.character == '&')
+            return text.addBase(entity.character == '<' ? "&lt;" : "&amp;");
+        if (entity.character != 0 && entity.character <= QChar::LastValidCodePoint
+            && !QChar::isSurrogate(entity.character))
+            text.add(entity.character);
+    }
+
+    QString readName()
+    {
+        const int first = position;
+        while (
+            position < in.size()
+            && (isLetter(in.at(position))
+                || (position > first && (isDigit(in.at(position)) || QStringView(u"-_:").contains(in.at(position))))))
+            ++position;
+        return in.mid(first, position - first);
+    }
+
+    void skipSpace()
+    {
+        while (position < in.size() && isBlank(in.at(position).unicode()))
+            ++position;
+    }
+
+    std::optional<QString> readValue()
+    {
+        if (at('"') || at('\'')) {
+            const int end = in.indexOf(in.at(position), position + 1);
+            if (end < 0)
+                return std::nullopt;
+            const QString value = in.mid(position + 1, end - position - 1);
+            position = end + 1;
+            return value;
+        }
+        const int first = position;
+        while (position < in.size() && !isBlank(in.at(position).unicode())
+               && !QStringView(u"\"'=<>`").contains(in.at(position)))
+            ++position;
+        if (position == first)
+            return std::nullopt;
+        return in.mid(first, position - first);
+    }
+
+    /// A tag as `<name attribute="value" bare>`, `<name/>` or `</name>`; anything else is text.
+    bool readTag()
+    {
+        const int start = position++;
+        const bool closing = at('/');
+        position += closing ? 1 : 0;
+        const QString name = readName();
+        QVector<Attribute> attributes;
+        while (!name.isEmpty()) {
+            const int before = position;
+            skipSpace();
+            if (at('>') || (!closing && in.midRef(position, 2) == QLatin1String("/>"))) {
+                const bool selfClosing = at('/');
+                position += selfClosing ? 2 : 1;
+                writeTag(name, closing, selfClosing, attributes);
+                return true;
+            }
+            if (closing || position == before)
+                break;
+            Attribute attribute{readName(), std::nullopt};
+            const int afterName = position;
+            skipSpace();
+            if (at('=')) {
+                ++position;
+                skipSpace();
+                attribute.value = readValue();
+                if (!attribute.value)
+                    break;
+            } else {
+                position = afterName;
+            }
+            if (attribute.name.isEmpty())
+                break;
+            attributes << attribute;
+        }
+        position = start;
+        return false;
+    }
+
+    void writeTag(const QString &name, bool closing, bool selfClosing, const QVector<Attribute> &attributes)
+    {
+        static const QStringList tableParts = {"thead", "tbody", "tfoot", "caption"};
+        static const QStringList tableTags = {"table", "tr", "td", "th"};
+        static const QStringList pageTags = {"html", "head", "body"};
+        // Elements that the layout moves up to a parent of their kind, wherever that is.
+        static const QStringList placedTags = {"dd", "dt"};
+        static const QStringList emptyTags = {"br",   "img", "hr",    "meta", "link",   "input", "area",
+                                              "base", "col", "param", "wbr",  "source", "embed"};
+        const QString kind = name.toLower();
+        if (tableParts.contains(kind))
+            return;
+        if (tableTags.contains(kind)) {
+            if (tables == Tables::AsText)
+                return writeTableAsText(kind, closing);
+            writeTableTag(kind, closing, attributes);
+            if (selfClosing && !closing)
+                writeTableTag(kind, true, {});
+            return;
+        }
+        if (betweenCells() || (!openTables.isEmpty() && (pageTags.contains(kind) || placedTags.contains(kind))))
+            return;
+        if (closing) {
+            const int opened = int(open.lastIndexOf(kind));
+            if (opened < 0 && !openTables.isEmpty())
+                return;
+            if (opened >= 0)
+                open.erase(open.begin() + opened, open.end());
+            written.html += "</" + name + '>';
+            return;
+        }
+        written.html += '<' + name + writtenAttributes(attributes).text;
+        if (emptyTags.contains(kind)) {
+            written.html += selfClosing ? "/>" : ">";
+        } else if (selfClosing) {
+            written.html += "></" + name + '>';
+        } else {
+            written.html += '>';
+            if (!pageTags.contains(kind))
+                open << kind;
+        }
+    }
+
+    // Tables are written in one structure, the one that the layout builds: rows in tables, cells in rows, and every
+    // element that a cell opens closed again before the cell ends, so that no closing tag can reach out of a cell and
+    // leave the layout to guess where its rows and cells go. The layout then builds each table as counted here.
+
+    enum class Place { InTable, InRow, InCell };
+
+    struct Table
+    {
+        Place place = Place::InTable;
+        QString cell;
+        qint64 rows = 0;
+        qint64 rowWidth = 0;
+        qint64 widest = 0;
+        qint64 spanningRows = 0; ///< columns that cells of more than one row take in the rows below
+    };
+
+    /// Nothing but rows and cells goes into a table or a row.
+    bool betweenCells() const { return !openTables.isEmpty() && openTables.last().place != Place::InCell; }
+
+    void writeTableAsText(const QString &kind, bool closing)
+    {
+        if (kind == "tr" && !closing)
+            text.addLineBreak();
+        else if (kind != "table" && !closing)
+            text.add(' ');
+    }
+
+    void writeTableTag(const QString &kind, bool closing, const QVector<Attribute> &attributes)
+    {
+        if (kind == "table") {
+            if (closing && !openTables.isEmpty())
+                closeTable();
+            if (closing || betweenCells())
+                return;
+            closeElements();
+            written.html += "<table" + writtenAttributes(attributes).text + '>';
+            openTables.append(Table());
+            return;
+        }
+        if (openTables.isEmpty())
+            return;
+        Table &table = openTables.last();
+        closeCell(table);
+        if (kind == "tr") {
+            closeRow(table);
+            if (!closing)
+                openRow(table, writtenAttributes(attributes).text);
+            return;
+        }
+        if (closing)
+            return;
+        if (table.place == Place::InTable)
+            openRow(table, {});
+        const Attributes cellAttributes = writtenAttributes(attributes);
+        written.html += '<' + kind + cellAttributes.text + '>';
+        table.place = Place::InCell;
+        table.cell = kind;
+        table.rowWidth += cellAttributes.colspan;
+        table.widest = std::max(table.widest, table.rowWidth);
+        table.spanningRows += cellAttributes.rowspan > 1 ? cellAttributes.colspan : 0;
+    }
+
+    void closeElements()
+    {
+        while (!open.isEmpty())
+            written.html += "</" + open.takeLast() + '>';
+    }
+
+    void openRow(Table &table, const QString &attributes)
+    {
+        written.html += "<tr" + attributes + '>';
+        table.place = Place::InRow;
+        ++table.rows;
+        table.rowWidth = 0;
+    }
+
+    void closeCell(Table &table)
+    {
+        if (table.place != Place::InCell)
+            return;
+        closeElements();
+        written.html += "</" + table.cell + '>';
+        table.place = Place::InRow;
+    }
+
+    void closeRow(Table &table)
+    {
+        closeCell(table);
+        if (table.place != Place::InRow)
+            return;
+        written.html += "</tr>";
+        table.place = Place::InTable;
+    }
+
+    /// A table has a row and a column even when it lists none.
+    void closeTable()
+    {
+        Table &table = openTables.last();
+        closeRow(table);
+        written.html += "</table>";
+        written.tableCells += std::max<qint64>(table.rows, 1) * std::max<qint64>(table.widest + table.spanningRows, 1);
+        openTables.removeLast();
+    }
+
+    struct Attributes
+    {
+        QString text;
+        qint64 colspan = 1;
+        qint64 rowspan = 1;
+    };
+
+    static Attributes writtenAttributes(const QVector<Attribute> &attributes)
+    {
+        Attributes result;
+        for (const Attribute &attribute : attributes) {
+            const QString key = attribute.name.toLower();
+            if (key != "colspan" && key != "rowspan") {
+                result.text += ' ' + attribute.name;
+                if (attribute.value)
+                    result.text += "=\"" + escapedValue(*attribute.value) + '"';
+                continue;
+            }
+            // A span is a number or nothing: the layout would read an entity in it as a digit.
+            const QString digits = attribute.value.value_or(QString()).trimmed();
+            if (digits.isEmpty() || digits.size() > 5 || !std::all_of(digits.begin(), digits.end(), isDigit))
+                continue;
+            const int value = std::clamp(digits.toInt(), 1, maxSpan);
+            qint64 &span = key == "colspan" ? result.colspan : result.rowspan;
+            span = std::max(span, qint64(value));
+            result.text += QString(" %1=\"%2\"").arg(key).arg(value);
+        }
+        return result;
+    }
+
+    /// Within quotes: every entity that it had, and nothing that could end it.
+    static QString escapedValue(const QString &value)
+    {
+        QString escaped;
+        for (int position = 0; position < value.size(); ++position) {
+            const QChar character = value.at(position);
+            if (character == '"')
+                escaped += "&quot;";
+            else if (character == '<')
+                escaped += "&lt;";
+            else if (character == '&' && entityAt(value, position).length == 0)
+                escaped += "&amp;";
+            else
+                escaped += character;
+        }
+        return escaped;
+    }
+
+    static constexpr int maxSpan = 20480;
+
+    const QString &in;
+    const Tables tables;
+    BoundedMarkup written;
+    TextBounds text;
+    int position = 0;
+    QVector<Table> openTables;
+    QStringList open; ///< the elements opened since the last tag of a table, and not closed
+};
+
+} // namespace
+
+QStringList notesToShow(const QStringList &notes)
+{
+    QStringList shown;
+    int room = notesLayoutLimit;
+    for (const QString &note : notes) {
+        if (shown.size() == shownNotesLimit)
+            return shown << QString::fromUtf8(cutMark);
+        const bool markup = Qt::mightBeRichText(note);
+        const int weight = markup ? markupWeight : 1;
+        if (note.size() * weight <= room) {
+            shown << note;
+            room -= int(note.size()) * weight;
+            continue;
+        }
+        QString part = note.left(room / weight);
+        // Never half of a character that takes two code units, nor of a tag.
+        if (!part.isEmpty() && part.at(part.size() - 1).isHighSurrogate())
+            part.chop(1);
+        if (markup && part.lastIndexOf('<') > part.lastIndexOf('>'))
+            part.truncate(part.lastIndexOf('<'));
+        return shown << part + QString::fromUtf8(cutMark);
+    }
+    return shown;
+}
+
+QString boundedText(const QString &text)
+{
+    QString bounded;
+    TextBounds bounds(bounded);
+    for (int position = 0; position < text.size();) {
+        const auto [character, next] = characterAt(text, position);
+        bounds.add(character);
+        position = next;
+    }
+    return bounded;
+}
+
+BoundedMarkup boundedMarkup(const QString &markup, Tables tables)
+{
+    return MarkupWriter(markup, tables).write();
+}

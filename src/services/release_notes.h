@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QStringList>
+
+// What the update dialog lays out of the release notes, which come from the network. A long run of letters takes time
+// that grows with its length, markup more, and each paragraph costs besides. A character of markup counts five times.
+inline constexpr int notesLayoutLimit = 20000;
+inline constexpr int markupWeight = 5;
+inline constexpr int shownNotesLimit = 100;
+
+/// Marks notes that were cut short.
+inline constexpr char cutMark[] = "…";
+
+/// The notes that fit those bounds, in order. A note that reaches the character bound is cut there (markup before a
+/// tag that it would split) and ends in the cut mark; when notes are left out after the last one shown, the cut mark
+/// follows as a note of its own.
+QStringList notesToShow(const QStringList &notes);
+
+// How each of those notes is laid out. Within that length, what costs the layout most is a few shapes of text: a
+// character that carries thousands of others (combining marks and the like), a long stretch without a blank in which
+// the script or the direction keeps changing, and tables, of which markup of a few hundred characters can ask for a
+// hundred thousand cells. So a character carries at most `attachedLimit` others, a stretch without a blank gets a
+// place where a line may break every `stretchLimit` characters, and the tables of all notes together have at most
+// `tableCellLimit` cells. With these, no note takes more than about a fifth of a second.
+inline constexpr int attachedLimit = 30;
+inline constexpr int stretchLimit = 100;
+inline constexpr qint64 tableCellLimit = 2000;
+
+/// A zero-width space: invisible, but a line may break after it.
+inline constexpr QChar lineBreakChance(0x200B);
+
+/// Plain text as it is laid out, within the bounds above.
+QString boundedText(const QString &text);
+
+enum class Tables { Kept, AsText };
+
+struct BoundedMarkup
+{
+    QString html;
+    qint64 tableCells = 0; ///< no fewer than its tables have, a table counting its rows times its widest row
+};
+
+/// Markup written again from the tags and the text that it is read as, so that the layout reads nothing else: what
+/// is not a well-formed tag or entity is shown as text, and its text is bounded as plain text is. Its tables are
+/// written in the structure that the layout builds, so that they have no more cells than counted; with `AsText`
+/// they become lines of their cells.
+BoundedMarkup boundedMarkup(const QString &markup, Tables tables);
