@@ -73,7 +73,8 @@ bool startDetached(const std::string &program, const std::vector<std::string> &a
     QStringList list;
     for (const std::string &argument : arguments)
         list << QString::fromStdString(argument);
-    return QProcess::startDetached(QString::fromStdString(program), list);
+    const QString file = QString::fromStdString(program);
+    return QProcess::startDetached(file, list, QFileInfo(file).absolutePath());
 }
 
 struct Process
@@ -92,8 +93,16 @@ std::shared_ptr<Process> startWatched(const std::string &program, const std::vec
     posix_spawnattr_t attributes;
     posix_spawnattr_init(&attributes);
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    // The path is taken before the change of folder, which a relative one would follow.
+    const QFileInfo file(QString::fromStdString(program));
+    const std::string path = file.absoluteFilePath().toStdString();
+    const std::string folder = file.absolutePath().toStdString();
+    posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
     pid_t pid = 0;
-    const int failed = posix_spawn(&pid, program.c_str(), nullptr, &attributes, argv.data(), environ);
+    const int failed = posix_spawn(&pid, path.c_str(), &actions, &attributes, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attributes);
     if (failed)
         return nullptr;

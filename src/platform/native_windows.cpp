@@ -60,7 +60,7 @@ HANDLE logHandle = nullptr;
 
 // Started directly, the program inherits the log. Windows refuses this way to a program whose manifest asks for
 // administrator rights, unless this one has them already. No file name holds a quote.
-HANDLE startWithLog(const std::wstring &file, const std::wstring &line)
+HANDLE startWithLog(const std::wstring &file, const std::wstring &line, const std::wstring &folder)
 {
     std::wstring command = L"\"" + file + L"\"";
     if (!line.empty())
@@ -72,7 +72,7 @@ HANDLE startWithLog(const std::wstring &file, const std::wstring &line)
     startup.hStdError = logHandle;
     PROCESS_INFORMATION started = {};
     if (!CreateProcessW(file.c_str(), command.data(), nullptr, nullptr, TRUE, CREATE_UNICODE_ENVIRONMENT, nullptr,
-                        nullptr, &startup, &started))
+                        folder.empty() ? nullptr : folder.c_str(), &startup, &started))
         return nullptr;
     CloseHandle(started.hThread);
     return started.hProcess;
@@ -81,13 +81,14 @@ HANDLE startWithLog(const std::wstring &file, const std::wstring &line)
 // The shell, unlike CreateProcess, can start a program whose manifest asks for administrator rights, but it hands
 // on no log: it is the way when this program has no log or lacks those rights. The shell may start it without
 // giving its handle: it then runs unwatched.
-bool startThroughShell(const std::wstring &file, const std::wstring &line, HANDLE &process)
+bool startThroughShell(const std::wstring &file, const std::wstring &line, const std::wstring &folder, HANDLE &process)
 {
     SHELLEXECUTEINFOW call = {};
     call.cbSize = sizeof call;
     call.fMask = SEE_MASK_NOCLOSEPROCESS | SEE_MASK_NOASYNC | SEE_MASK_FLAG_NO_UI;
     call.lpFile = file.c_str();
     call.lpParameters = line.empty() ? nullptr : line.c_str();
+    call.lpDirectory = folder.empty() ? nullptr : folder.c_str();
     call.nShow = SW_SHOWNORMAL;
     if (!ShellExecuteExW(&call))
         return false;
@@ -123,8 +124,12 @@ std::shared_ptr<Process> startWatched(const std::string &program, const std::vec
     std::wstring line;
     for (const std::string &argument : arguments)
         line += (line.empty() ? L"" : L" ") + wide(quoted(argument));
-    HANDLE process = logHandle ? startWithLog(file, line) : nullptr;
-    if (!process && !startThroughShell(file, line, process))
+    // Windows looks in the working folder for a library that is not beside the program, and holds what it finds
+    // there: Updater's copy must never take one from the installation that it replaces.
+    const size_t name = file.find_last_of(L'\\');
+    const std::wstring folder = name == std::wstring::npos ? std::wstring() : file.substr(0, name);
+    HANDLE process = logHandle ? startWithLog(file, line, folder) : nullptr;
+    if (!process && !startThroughShell(file, line, folder, process))
         return nullptr;
     return std::make_shared<Process>(process);
 }

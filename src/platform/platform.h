@@ -11,7 +11,7 @@ namespace platform {
 /// The file of the program `name` in `folder`, with ".exe" where the system wants one.
 QString programPath(const QString &folder, const QString &name);
 
-/// Starts a program that outlives this one and inherits its working directory.
+/// Starts a program that outlives this one, with its own folder as its working directory.
 bool startDetached(const QString &program, const QStringList &arguments = {});
 
 namespace native {

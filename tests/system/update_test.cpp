@@ -13,6 +13,7 @@ namespace {
 constexpr char archiveName[] = "Update_1.0.1.zip";
 
 using Sabotage = std::function<void(Maker &, const OutdatedBooth &)>;
+using ListEdit = std::function<QByteArray(const QByteArray &installed)>;
 
 // The recording program stays in the place of Tarvex, which would wait for a login.
 void installAllButTarvex(const QString &folder)
@@ -42,6 +43,7 @@ QStringList programsIn(const QString &folder)
 } // namespace
 
 Q_DECLARE_METATYPE(Sabotage)
+Q_DECLARE_METATYPE(ListEdit)
 
 class UpdateTest : public QObject
 {
@@ -238,24 +240,29 @@ private slots:
     void aCopyThatDoesNotComeUpIsAFailureThatTheLogNames_data()
     {
         QTest::addColumn<QByteArray>("program");
-        QTest::addColumn<QByteArray>("list");
+        QTest::addColumn<ListEdit>("list");
         QTest::addColumn<QString>("logged");
         const QByteArray copy = programName("tarv").toUtf8();
-        QTest::newRow("not a program") << QByteArray("not a program") << ":" + copy
+        const ListEdit copyAlone = [copy](const QByteArray &) { return ":" + copy; };
+        QTest::newRow("not a program") << QByteArray("not a program") << copyAlone
                                        << "The copy of Updater cannot be started";
 #ifdef Q_OS_WIN
-        QTest::newRow("without its libraries") << QByteArray() << ":" + copy << "before it said that it runs";
+        QTest::newRow("without its libraries") << QByteArray() << copyAlone << "before it said that it runs";
+        // Windows also looks for a library in the working folder, where the installation's would be held open.
+        QTest::newRow("without one library") << QByteArray() << ListEdit([](const QByteArray &installed) {
+            return QByteArray(installed).replace("*Qt5Xml.dll", "");
+        }) << "before it said that it runs";
 #endif
     }
 
     void aCopyThatDoesNotComeUpIsAFailureThatTheLogNames()
     {
         QFETCH(QByteArray, program);
-        QFETCH(QByteArray, list);
+        QFETCH(ListEdit, list);
         QFETCH(QString, logged);
         if (!program.isEmpty())
             writeFile(booth->path(programName("tarv")), program);
-        writeFile(booth->path("list.txt"), list);
+        writeFile(booth->path("list.txt"), list(readFile(booth->path("list.txt"))));
         const QStringList before = fingerprintOf(booth->beside(""));
 
         const ProgramRun run = update();
