@@ -49,6 +49,19 @@ std::optional<int> StartedProgram::exitCode(int milliseconds)
     return native::exitCode(*m_process, milliseconds);
 }
 
+std::optional<qint64> StartedProgram::processId() const
+{
+    if (!m_process)
+        return std::nullopt;
+    return native::processId(*m_process);
+}
+
+void StartedProgram::end()
+{
+    if (m_process)
+        native::end(*m_process);
+}
+
 FolderLock::Outcome FolderLock::take(const QString &folder, int milliseconds)
 {
     if (m_handle)
