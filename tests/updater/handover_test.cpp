@@ -1,5 +1,7 @@
 #include "platform/platform.h"
 #include "support/files.h"
+#include "support/held_folder.h"
+#include "support/installed.h"
 #include "support/test_main.h"
 #include "updater/handover.h"
 #include "updater/updater_paths.h"
@@ -77,6 +79,17 @@ private slots:
 
         QTest::ignoreMessage(QtDebugMsg, QRegularExpression("^The program cannot be started: .*/absent"));
         QVERIFY(!answersProbe(folder.filePath("absent")));
+    }
+
+    // As Tarvex would be when the lock of its installation is held: it neither waits for that nor opens a database.
+    void theInstalledProgramsAnswerWithoutTouchingTheBooth()
+    {
+        const QString installation = folder.filePath("installation");
+        installPrograms(installation);
+        const HeldFolder running(installation);
+        for (const char *name : {"Tarvex", "Updater", "tarv", "TarvexSetup"})
+            QVERIFY2(answersProbe(platform::programPath(installation, name)), name);
+        QVERIFY(!QFile::exists(installation + "/database.sqlite"));
     }
 
     // Within the bound, and it holds its file no longer.
