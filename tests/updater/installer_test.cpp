@@ -166,6 +166,9 @@ private slots:
             alias + ":" + updaterCopy + "*" + aliasedBackup,
             ":" + updaterCopy + "*plugins/new",
             ":" + updaterCopy + "*Qt5Xml.dll",
+            updaterCopy + ":" + updaterCopy,
+            "Tarvex/inner:" + updaterCopy,
+            "plugins*PLUGINS:" + updaterCopy + "*plugins/new",
             ":Tarvex",
             "Tarvex",
         };
