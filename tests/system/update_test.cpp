@@ -198,7 +198,8 @@ private slots:
                 writeFile(program, change(readFile(program)));
             };
         };
-        const auto truncated = [](const QByteArray &program) { return program.left(program.size() / 2); };
+        // Its headers alone: what follows them may be symbols that a program runs without.
+        const auto truncated = [](const QByteArray &program) { return program.left(4096); };
         const auto failedProbe = [](const char *name) {
             return "The program (cannot be started|ended with -?[0-9]+ before it said that it runs): .*/ტარვექსი/"
                    + QRegularExpression::escape(programName(name)) + '\n';
