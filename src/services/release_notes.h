@@ -41,7 +41,8 @@ struct BoundedMarkup
 };
 
 /// Markup written again from the tags and the text that it is read as, so that the layout reads nothing else: what
-/// is not a well-formed tag or entity is shown as text, and its text is bounded as plain text is. Its tables are
+/// is not a well-formed tag or entity is shown as text, and its text is bounded as plain text is. Of the tags, those
+/// of emphasis, paragraphs, lists and tables stay, with attributes and styles that set no length. Its tables are
 /// written in the structure that the layout builds, so that they have no more cells than counted; with `AsText`
 /// they become lines of their cells.
 BoundedMarkup boundedMarkup(const QString &markup, Tables tables);
