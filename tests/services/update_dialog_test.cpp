@@ -414,27 +414,63 @@ private slots:
         QCOMPARE(shown.mid(shown.size() - lines.size()), lines);
     }
 
-    // Whatever tags a note holds, in whatever order, the layout builds no more cells than were counted.
-    void noMarkupBuildsMoreCellsThanCounted()
+    // Whatever a note holds, tags in any order with any attributes, styles and lengths, the layout builds no more
+    // cells than were counted, and it comes to an end at the dialog's width.
+    void noMarkupBuildsMoreCellsThanCountedOrHoldsUpTheLayout()
     {
-        QStringList tags = {"x", " ", "<td colspan=3>", "<td rowspan=2>", "<table/>", "<td/>", "<p/>", "<b/>"};
-        for (const char *name :
-             {"table", "tr",   "td",   "th",    "thead",  "tbody", "caption",  "p",    "b",         "li",
-              "ul",    "body", "html", "head",  "br",     "img",   "div",      "pre",  "a",         "dl",
-              "dt",    "dd",   "hr",   "style", "script", "col",   "colgroup", "font", "blockquote"})
-            tags << QString("<%1>").arg(name) << QString("</%1>").arg(name);
+        const Booth booth;
+        UpdateDialog dialog({{"", "9.0", "", true}});
+        const qreal width = User(dialog).find<QTextEdit>("txtNotes")->document()->textWidth();
+        QStringList names = {"table", "tr",       "td",         "th",    "thead",  "tbody", "caption", "p",    "b",
+                             "li",    "ul",       "ol",         "dl",    "dt",     "dd",    "body",    "html", "head",
+                             "br",    "img",      "hr",         "div",   "pre",    "a",     "span",    "font", "h1",
+                             "col",   "colgroup", "blockquote", "style", "script", "title", "sub"};
+        const QStringList attributes = {"cellpadding", "cellspacing", "border", "width",  "height",  "colspan",
+                                        "rowspan",     "size",        "align",  "valign", "bgcolor", "color",
+                                        "type",        "start",       "href",   "src",    "face"};
+        const QStringList properties = {
+            "margin",          "margin-top",  "margin-left",    "padding",        "padding-left",
+            "line-height",     "font-size",   "letter-spacing", "word-spacing",   "text-indent",
+            "width",           "height",      "border-width",   "font",           "-qt-block-indent",
+            "-qt-list-indent", "font-weight", "white-space",    "vertical-align", "color"};
+        const QStringList values = {"99999999",  "99999999px", "99999999%", "33554432", "30000px", "20000pt",
+                                    "1e9px",     "-99999999",  "9999999em", "99",       "40%",     "2",
+                                    "&#57;9999", "bold",       "pre",       "sub",      "#c00",    "x"};
+        const QStringList texts = {"x", " ", "x y", "&#769;", QString(QChar(0x0301)), "&zwj;", "&amp;"};
         quint32 seed = 1;
         const auto random = [&seed](int below) {
             seed = seed * 1664525U + 1013904223U;
             return int((seed >> 8) % quint32(below));
         };
+        const auto any = [&random](const QStringList &list) { return list[random(int(list.size()))]; };
+        const auto tag = [&] {
+            QString written = (random(4) == 0 ? "</" : "<") + any(names);
+            for (int attribute = random(4); attribute > 0; --attribute) {
+                if (random(3) > 0) {
+                    written += ' ' + any(attributes) + "='" + any(values) + '\'';
+                    continue;
+                }
+                written += " style='";
+                for (int property = random(3); property >= 0; --property)
+                    written += any(properties) + ':' + any(values) + ';';
+                written += '\'';
+            }
+            return written + (random(8) == 0 ? "/>" : ">");
+        };
+        Watchdog watchdog;
         for (int note = 0; note < 3000; ++note) {
             QString markup;
-            for (int tag = random(60); tag >= 0; --tag)
-                markup += tags[random(int(tags.size()))];
+            for (int token = random(60); token >= 0; --token)
+                markup += random(3) == 0 ? any(texts) : tag();
             const BoundedMarkup bounded = boundedMarkup(markup, Tables::Kept);
             QVERIFY2(tableCellsOf(bounded.html) <= bounded.tableCells, qPrintable(markup));
             QVERIFY2(tableCellsOf(boundedMarkup(markup, Tables::AsText).html) == 0, qPrintable(markup));
+            watchdog.begin(markup);
+            QTextDocument laidOut;
+            laidOut.setHtml(bounded.html);
+            laidOut.setTextWidth(width);
+            laidOut.size();
+            watchdog.end();
         }
     }
 
