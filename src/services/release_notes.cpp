@@ -102,8 +102,20 @@ bool isHexadecimal(QChar character)
 struct Entity
 {
     int length = 0;         ///< 0 where none begins
-    char32_t character = 0; ///< of one by number
+    char32_t character = 0; ///< of one by number, or by the name of a character that attaches
 };
+
+/// The entities by name whose characters attach to the one before, as combining marks do.
+char32_t attachingEntity(const QStringRef &name)
+{
+    static const std::pair<const char *, char32_t> attaching[] = {
+        {"shy", 0x00AD}, {"zwnj", 0x200C}, {"zwj", 0x200D}, {"lrm", 0x200E}, {"rlm", 0x200F}};
+    for (const auto &[entity, character] : attaching) {
+        if (name == QLatin1String(entity))
+            return character;
+    }
+    return 0;
+}
 
 /// An entity by name, as "&amp;", or by number, as "&#8212;" or "&#x2014;".
 Entity entityAt(const QString &text, int position)
@@ -122,8 +134,10 @@ Entity entityAt(const QString &text, int position)
         ++end;
     if (end == first || end >= text.size() || text.at(end) != ';')
         return {};
-    const uint character = numbered ? text.midRef(first, end - first).toUInt(nullptr, hexadecimal ? 16 : 10) : 0;
-    return {end + 1 - position, character};
+    const QStringRef name = text.midRef(first, end - first);
+    if (!numbered)
+        return {end + 1 - position, attachingEntity(name)};
+    return {end + 1 - position, name.toUInt(nullptr, hexadecimal ? 16 : 10)};
 }
 
 /// Reads markup as tags, entities and text in their plainest forms, and writes them again in one form.
@@ -178,7 +192,8 @@ private:
         position = end < 0 ? int(in.size()) : end + 1;
     }
 
-    /// An entity by name passes as it stands; one by number is written as its character, which is then bounded.
+    /// An entity by name passes as it stands, but for those of characters that attach; one by number, and those, are
+    /// written as their characters, which are then bounded.
     void writeCharacter()
     {
         if (!at('&')) {
@@ -199,7 +214,7 @@ private:
         position += entity.length;
         if (betweenCells())
             return;
-        if (!source.startsWith("&#"))
+        if (!source.startsWith("&#") && entity.character == 0)
             return text.addBase(source);
         if (entity.character == '<' || entity.character == '&')
             return text.addBase(entity.character == '<' ? "&lt;" : "&amp;");

@@ -343,6 +343,10 @@ private slots:
         row("entities", "&amp;&nbsp;&#x10D0;&#4304;&#60;b>&bogus &#0;", false, "&amp;&nbsp;აა&lt;b>&amp;bogus ", 0);
         row("the text is bounded", "<b>a" + QString(attachedLimit + 1, QChar(0x0301)) + "</b>", false,
             "<b>a" + QString(attachedLimit, QChar(0x0301)) + "</b>", 0);
+        row("marks by number are bounded as written out", "<b>a" + QString("&#769;&#x301;").repeated(20), false,
+            "<b>a" + QString(attachedLimit, QChar(0x0301)), 0);
+        row("and characters that attach by name", "<b>a" + QString("&#769;&zwj;&zwnj;&lrm;&rlm;&shy;").repeated(9),
+            false, "<b>a" + (QChar(0x0301) + QString::fromUtf16(u"\u200D\u200C\u200E\u200F\u00AD")).repeated(5), 0);
         row("spans are numbers",
             "<table><tr><td COLSPAN=3>a<td colspan=' 30000 '>b<td colspan=&#51;0><tr><th rowspan=2>", false,
             R"(<table><tr><td colspan="3">a</td><td colspan="20480">b</td><td></td></tr><tr><th rowspan="2"></th></tr>)"
