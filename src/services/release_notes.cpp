@@ -448,13 +448,15 @@ private:
         table.place = Place::InTable;
     }
 
-    /// A table has a row and a column even when it lists none.
+    /// A table has a row and a column even when it lists none. Laying out a cell takes twice as long for each table
+    /// around its own, so that it counts as many cells.
     void closeTable()
     {
         Table &table = openTables.last();
         closeRow(table);
         written.html += "</table>";
-        written.tableCells += std::max<qint64>(table.rows, 1) * std::max<qint64>(table.widest + table.spanningRows, 1);
+        const qint64 cells = std::max<qint64>(table.rows, 1) * std::max<qint64>(table.widest + table.spanningRows, 1);
+        written.tableCells += cells << std::min(int(openTables.size()) - 1, 20);
         openTables.removeLast();
     }
 

@@ -352,9 +352,10 @@ private slots:
             R"(<table><tr><td colspan="3">a</td><td colspan="20480">b</td><td></td></tr><tr><th rowspan="2"></th></tr>)"
             "</table>",
             2 * (3 + 20480 + 1 + 1));
-        row("each table's rows by its widest row", "<table><tr><td><table><tr><td>a<td>b</table><tr><td>c</table>",
-            false, "<table><tr><td><table><tr><td>a</td><td>b</td></tr></table></td></tr><tr><td>c</td></tr></table>",
-            1 * 2 + 2 * 1);
+        row("each table's rows by its widest row, twice in a table",
+            "<table><tr><td><table><tr><td>a<td>b</table><tr><td>c</table>", false,
+            "<table><tr><td><table><tr><td>a</td><td>b</td></tr></table></td></tr><tr><td>c</td></tr></table>",
+            1 * 2 * 2 + 2 * 1);
         row("rows and cells only in their places", "<tr><td>a<table>b<td>c<b>d</table>e</b>", false,
             "a<table><tr><td>c<b>d</b></td></tr></table>e</b>", 1);
         row("no closing tag reaches out of a cell",
