@@ -4,12 +4,8 @@
 
 #include <optional>
 
-/// Whether a path that an archive or list.txt names stays in the folder that it is relative to: no absolute path, no
-/// drive or stream (a ":"), no "..", and a backslash is a separator as on Windows.
-bool staysInside(const QString &path);
-
-/// Whether the ZIP archive can be read and has no link, no absolute path and no "..": nothing that could lead out of
-/// the folder it is extracted into.
+/// Whether the ZIP archive can be read and has no link, and each entry is written as it opens (entry_path.h): nothing
+/// that could lead out of the folder it is extracted into, or land elsewhere than checked.
 bool isSafeArchive(const QString &archive);
 
 /// Extracts everything but the user's data from a safe archive, replacing no file.

@@ -107,8 +107,8 @@ private slots:
         const QStringList documents = booth.documents();
         QVERIFY(backUpInstallation(booth.folder()));
         const QByteArray archive = archiveOf(
-            {"Tarvex", "./database.sqlite", "DataBase.SQLite", "database.sqlite. ", "database.sqlite-journal",
-             ".//XLSFiles/თვიური.xlsx", "Backup Database\\new", "gasagzavni/new", "help\\database.sqlite",
+            {"Tarvex", "DataBase.SQLite", "database.sqlite-journal", "XLSFiles/თვიური.xlsx", "Backup Database/new",
+             "gasagzavni/new", "help/database.sqlite",
              shortNameOf(booth.path("backup database")) + "/database01.01.2099.sqlite",
              shortNameOf(booth.path("gasagzavni")) + "/planted.xlsx", shortNameOf(booth.path("database.sqlite"))});
         const InstallResult result = install(booth, archive);
@@ -127,7 +127,11 @@ private slots:
         const OutdatedBooth booth;
         const QStringList before = fingerprintOf(booth.beside(""));
         const QStringList hostile = {"../out", "a/../../out", "..\\out", booth.beside("out"), "C:/out", "link"};
-        for (const QString &name : hostile)
+        // Each entry is written as Windows opens it, as in list.txt, so that it lands where it was checked.
+        const QStringList misspelt = {"./database.sqlite", "database.sqlite. ", ".//XLSFiles/new",
+                                      "help\\database.sqlite"};
+        const QStringList unopened = {"Backup Database\\new", "plugins/nul.dll", "Tarvex:stream", "a|b"};
+        for (const QString &name : hostile + misspelt + unopened)
             QCOMPARE(install(booth, archiveOf({"Tarvex", name})), InstallResult::Failed);
         QCOMPARE(install(booth, "no archive"), InstallResult::Failed);
 
