@@ -4,6 +4,7 @@
 #include "updater/folders.h"
 #include "updater/user_data.h"
 
+#include <QBuffer>
 #include <QDebug>
 #include <QDir>
 
@@ -32,14 +33,16 @@ bool isSafeEntry(const QuaZipFileInfo64 &entry)
 
 struct OpenArchive
 {
-    explicit OpenArchive(const QString &archive) : zip(archive)
+    explicit OpenArchive(const QByteArray &archive)
     {
+        buffer.setData(archive);
         // zip marks no name as UTF-8, and Windows would read it in its own code page. The maker writes names in UTF-8.
         zip.setFileNameCodec("UTF-8");
         isOpen = zip.open(QuaZip::mdUnzip);
     }
 
-    QuaZip zip;
+    QBuffer buffer;
+    QuaZip zip{&buffer};
     bool isOpen = false;
 };
 
@@ -81,7 +84,7 @@ bool failsToExtract(const QString &what, const QString &reason)
 
 } // namespace
 
-bool isSafeArchive(const QString &archive)
+bool isSafeArchive(const QByteArray &archive)
 {
     OpenArchive opened(archive);
     if (!opened.isOpen)
@@ -90,7 +93,7 @@ bool isSafeArchive(const QString &archive)
     return !entries.isEmpty() && std::all_of(entries.begin(), entries.end(), isSafeEntry);
 }
 
-bool extractPrograms(const QString &archive, const QString &folder)
+bool extractPrograms(const QByteArray &archive, const QString &folder)
 {
     OpenArchive opened(archive);
     QuaZip &zip = opened.zip;
@@ -123,7 +126,7 @@ bool extractPrograms(const QString &archive, const QString &folder)
     return hasFiles || failsToExtract("the archive", "it holds no program");
 }
 
-QStringList filesIn(const QString &archive)
+QStringList filesIn(const QByteArray &archive)
 {
     OpenArchive opened(archive);
     if (!opened.isOpen)
@@ -136,7 +139,7 @@ QStringList filesIn(const QString &archive)
     return files;
 }
 
-std::optional<QByteArray> readTopFile(const QString &archive, const QString &name, qint64 limit)
+std::optional<QByteArray> readTopFile(const QByteArray &archive, const QString &name, qint64 limit)
 {
     OpenArchive opened(archive);
     QuaZip &zip = opened.zip;

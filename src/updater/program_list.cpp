@@ -85,7 +85,7 @@ QString problemOf(const ProgramList &list, const QString &installDir)
     return {};
 }
 
-QString releaseListProblem(const QString &archive, const QString &installDir)
+QString releaseListProblem(const QByteArray &archive, const QString &installDir)
 {
     const auto text = readTopFile(archive, listName, listLimit);
     const auto list = text ? parseProgramList(*text) : std::nullopt;

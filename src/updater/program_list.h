@@ -24,7 +24,7 @@ QString problemOf(const ProgramList &list, const QString &installDir);
 /// Why the list.txt of a release would leave its installation unable to take the next update, or nothing: it must be
 /// at the top of the safe archive, pass `problemOf` against the installation that it is to replace, and name only
 /// files that the archive holds.
-QString releaseListProblem(const QString &archive, const QString &installDir);
+QString releaseListProblem(const QByteArray &archive, const QString &installDir);
 
 /// Copies the folders and files that the installation's list.txt names into a fresh `target`. False, after saying
 /// why, at the first entry that the list should not name or that cannot be made or copied.
