@@ -51,16 +51,6 @@ void writeAndClose(int end, const QByteArray &bytes)
         qFatal("Cannot write into the pipe");
 }
 
-#ifdef Q_OS_WIN
-QString shortName(const QString &path)
-{
-    const std::wstring name = QDir::toNativeSeparators(path).toStdWString();
-    std::wstring shortened(MAX_PATH, L'\0');
-    shortened.resize(GetShortPathNameW(name.c_str(), shortened.data(), MAX_PATH));
-    return QDir::fromNativeSeparators(QString::fromStdWString(shortened));
-}
-#endif
-
 } // namespace
 
 class PlatformTest : public QObject
@@ -152,8 +142,8 @@ private slots:
         hardLink(file, parent.filePath("hard.sqlite"));
         spellings << parent.filePath("hard.sqlite");
 #ifdef Q_OS_WIN
-        spellings << file.toUpper() << shortName(folder) + "/database.sqlite" << file + '.';
-        QVERIFY(!shortName(folder).endsWith("Booth of Tarvex"));
+        spellings << file.toUpper() << parent.filePath(shortNameOf(folder)) + "/database.sqlite" << file + '.';
+        QVERIFY(shortNameOf(folder) != "Booth of Tarvex");
 #else
         QVERIFY(QFile::link(file, parent.filePath("symbolic.sqlite")));
         spellings << parent.filePath("symbolic.sqlite");
