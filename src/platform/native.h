@@ -23,10 +23,11 @@ std::shared_ptr<Process> startWatched(const std::string &program, const std::vec
 /// Its exit code, once it has ended; waits at most `milliseconds` for that.
 std::optional<int> exitCode(Process &process, int milliseconds);
 
-enum class LockResult { Taken, HeldElsewhere, Failed };
-/// Takes the lock of a folder at once, as `FolderLock` describes it; `handle` is set when it is taken.
-LockResult lockFolder(const std::string &folder, std::intptr_t &handle);
-void unlockFolder(std::intptr_t handle);
+enum class LockResult { Taken, HeldElsewhere, CannotOpen, Unknown };
+/// Takes the lock of a file as `FileLock` describes it, waiting at most `milliseconds` for another holder; `handle` is
+/// set when it is taken.
+LockResult lockFile(const std::string &file, int milliseconds, std::intptr_t &handle);
+void unlockFile(std::intptr_t handle);
 
 std::optional<std::string> seal(const std::string &secret);
 std::optional<std::string> unseal(const std::string &sealed);

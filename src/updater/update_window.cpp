@@ -1,6 +1,7 @@
 #include "updater/update_window.h"
 #include "ui_update_window.h"
 
+#include "platform/installation.h"
 #include "platform/platform.h"
 #include "updater/downloader.h"
 #include "updater/folders.h"
@@ -59,17 +60,21 @@ MainWindow::MainWindow(const QString &archiveAddress, QString installDir, QWidge
     ui->label_2->raise();
 
     // A running Tarvex holds its files, which then cannot be replaced, and would run beside the one started after.
-    if (installation.take(this->installDir, tarvexEnding) == platform::FolderLock::HeldElsewhere) {
+    // It holds the lock of its database, which Tarvex in any folder linked to it shares.
+    const auto tarvex = databaseLock.take(this->installDir + '/' + installation::databaseFile, tarvexEnding);
+    if (tarvex == platform::FileLock::HeldElsewhere) {
         qDebug().noquote() << "Update refused: Tarvex still runs in" << this->installDir;
         QMessageBox::warning(nullptr, "ყურადღება", "სამწუხაროდ პროგრამის განახლება ვერ მოხერხდა!");
         QTimer::singleShot(0, this, &QWidget::close);
         return;
     }
 
-    // A folder without a database of Tarvex is no installation, and must never be emptied.
-    const auto configured = readUpdateSource(this->installDir);
+    // A folder without a database of Tarvex is no installation, and must never be emptied; nor one whose Tarvex may
+    // be running, for all that its lock tells.
+    const auto configured =
+        tarvex == platform::FileLock::Taken ? readUpdateSource(this->installDir) : std::optional<UpdateSource>();
     if (!configured)
-        qDebug().noquote() << "Update refused: no database of Tarvex in" << this->installDir;
+        qDebug().noquote() << "Update refused: no database of Tarvex whose lock can be taken in" << this->installDir;
     if (!configured || !backUpInstallation(this->installDir)) {
         QMessageBox::warning(nullptr, "ყურადღება", "სამწუხაროდ პროგრამის განახლება ვერ მოხერხდა!");
         QTimer::singleShot(0, this, &MainWindow::restartTarvex);
@@ -265,7 +270,7 @@ void MainWindow::End()
 
 void MainWindow::restartTarvex()
 {
-    installation.release();
+    databaseLock.release();
     platform::startDetached(platform::programPath(installDir, "Tarvex"));
     close();
 }

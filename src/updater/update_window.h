@@ -58,8 +58,8 @@ private:
 
     std::unique_ptr<Ui_MainWindow> ui;
     QString installDir;
-    /// What a running Tarvex holds, held here until Tarvex starts again.
-    platform::FolderLock installation;
+    /// What a running Tarvex holds, the lock of its database, held here until Tarvex starts again.
+    platform::FileLock databaseLock;
     UpdateSource source;
     Release release;
     QVector<SimpleDownloader *> downloads;

@@ -43,6 +43,9 @@ private:
 /// system gives none.
 QString shortNameOf(const QString &path);
 
+/// A second name of the file `file`, at `link`, which opens it as its first does.
+void hardLink(const QString &file, const QString &link);
+
 /// The names in a folder, hidden ones included, sorted.
 QStringList namesIn(const QString &folder);
 

@@ -1,7 +1,7 @@
 #include "platform/platform.h"
 #include "support/dialogs.h"
 #include "support/files.h"
-#include "support/held_folder.h"
+#include "support/held_database.h"
 #include "support/outdated_booth.h"
 #include "support/test_main.h"
 #include "support/user.h"
@@ -279,7 +279,7 @@ private slots:
         booth.maker.release("1.0.1", booth.newPrograms());
         const QStringList before = fingerprintOf(booth.beside(""));
         {
-            const HeldFolder running(booth.folder());
+            const HeldDatabase running(booth.path("database.sqlite"));
             Dialogs dialogs;
             QTest::ignoreMessage(QtDebugMsg, QRegularExpression("^Update refused: Tarvex still runs in "));
             MainWindow window(booth.maker.archiveAddress("1.0.1"), booth.folder());
@@ -292,7 +292,7 @@ private slots:
         }
 
         // One that ends in time is waited for.
-        const HeldFolder ending(booth.folder(), 1000);
+        const HeldDatabase ending(booth.path("database.sqlite"), 1000);
         const Update update(booth);
         QVERIFY(update.endsInRestart());
         QCOMPARE(booth.version(), "1.0.1");
