@@ -3,7 +3,6 @@
 #include "core/app_state.h"
 #include "core/bounded_reply.h"
 
-#include <QNetworkReply>
 #include <QTimer>
 #include <QXmlStreamReader>
 
@@ -12,10 +11,7 @@ QString downloadAddress(const QString &webHost, const QString &fileName)
     return webHost + "/downloads/Software/Tarvex/" + fileName;
 }
 
-UpdateThread::UpdateThread(QObject *parent, int timeout) : QObject(parent), timeout(timeout)
-{
-    connect(&network, &QNetworkAccessManager::finished, this, &UpdateThread::UpdateXmlReplyFinished);
-}
+UpdateThread::UpdateThread(QObject *parent, int timeout) : QObject(parent), timeout(timeout) {}
 
 void UpdateThread::run()
 {
@@ -26,18 +22,11 @@ void UpdateThread::run()
         request(QUrl("http://" + downloadAddress(host, "Update.xml")));
 }
 
+// Nothing is inflated: a feed compressed all the same is not XML, and fails.
 void UpdateThread::request(const QUrl &feed)
 {
-    QNetworkRequest asked(feed);
-    // Otherwise the network layer asks for it compressed, and inflates what comes before any bound can look at it. A
-    // feed compressed all the same is not XML, and fails.
-    asked.setRawHeader("Accept-Encoding", "identity");
-    QNetworkReply *reply = network.get(asked);
-    limitBody(*reply, feedLimit);
-    QTimer::singleShot(timeout, reply, [reply] {
-        qDebug("The update feed has not arrived in time");
-        reply->abort();
-    });
+    QNetworkReply *reply = getBounded(feed, feedLimit, timeout, this);
+    connect(reply, &QNetworkReply::finished, this, [this, reply] { UpdateXmlReplyFinished(reply); });
 }
 
 Result<QList<UpdateVersion>> UpdateThread::parseUpdateXml(const QByteArray &xml)

@@ -2,7 +2,7 @@
 
 #include "core/result.h"
 
-#include <QNetworkAccessManager>
+#include <QNetworkReply>
 
 /// One entry of the update feed, which lists them from the newest to the oldest.
 struct UpdateVersion
@@ -48,6 +48,5 @@ private:
     void request(const QUrl &feed);
     void report(const Result<QList<UpdateVersion>> &feed);
 
-    QNetworkAccessManager network;
     int timeout;
 };
