@@ -13,6 +13,12 @@ QString downloadAddress(const QString &webHost, const QString &fileName)
 
 UpdateThread::UpdateThread(QObject *parent, int timeout) : QObject(parent), timeout(timeout) {}
 
+UpdateThread::~UpdateThread()
+{
+    if (parser)
+        parser->wait();
+}
+
 void UpdateThread::run()
 {
     const QString host = appState->setting(setting::webHost);
@@ -64,7 +70,17 @@ void UpdateThread::UpdateXmlReplyFinished(QNetworkReply *replay)
     // A redirection is no error to Qt, and its page may well be XML.
     if (const int status = replay->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(); status != 200)
         return report(Error{QString("HTTP status %1").arg(status)});
-    report(parseUpdateXml(replay->readAll()));
+    parseApart(replay->readAll());
+}
+
+// Qt's reader checks the attributes of an element in a time that grows with the square of their number, and the
+// prefixed ones against every namespace declared: a feed within its bound can keep it busy for seconds.
+void UpdateThread::parseApart(const QByteArray &xml)
+{
+    auto parsed = std::make_shared<Result<QList<UpdateVersion>>>();
+    parser.reset(QThread::create([xml, parsed] { *parsed = parseUpdateXml(xml); }));
+    connect(parser.get(), &QThread::finished, this, [this, parsed] { report(*parsed); });
+    parser->start();
 }
 
 void UpdateThread::report(const Result<QList<UpdateVersion>> &feed)
