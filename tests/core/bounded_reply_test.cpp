@@ -32,7 +32,13 @@ struct Served
         return getBounded(QUrl("http://" + server.host() + "/a"), limit, timeout, parent);
     }
 
-    bool hungUp() const { return !answering || answering->state() == QAbstractSocket::UnconnectedState; }
+    // Writing is what finds out, on Windows, that the other side has ended the connection.
+    bool hungUp() const
+    {
+        if (answering)
+            answering->flush();
+        return !answering || answering->state() == QAbstractSocket::UnconnectedState;
+    }
 };
 
 } // namespace
