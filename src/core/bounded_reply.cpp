@@ -12,7 +12,7 @@ constexpr char exceeded[] = "tarvexExceededLimit";
 
 /// A true head is a few hundred bytes. This bounds the heads of an answer together, those of interim answers
 /// (100 Continue) and the trailer of a chunked body included.
-constexpr qint64 headLimit = 16 * 1024;
+constexpr qint64 headLimit = 16 * qint64(1024);
 /// The line that gives the size of a chunk, its extension included, and the end of a chunk.
 constexpr qint64 chunkLineLimit = 1024;
 
