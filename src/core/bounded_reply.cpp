@@ -23,6 +23,8 @@ class BoundedReply : public QNetworkReply
 {
 public:
     BoundedReply(const QUrl &url, qint64 limit, int milliseconds, QObject *parent);
+    // The socket ends its connection as it goes, and says so to a reply that is no longer there to hear it.
+    ~BoundedReply() override { socket.disconnect(this); }
 
     void abort() override { end(OperationCanceledError, "The answer was not awaited"); }
     qint64 bytesAvailable() const override { return QNetworkReply::bytesAvailable() + body.size() - taken; }
