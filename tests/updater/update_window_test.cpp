@@ -291,9 +291,11 @@ private slots:
             QCOMPARE(booth.maker.server.requests, QStringList());
         }
 
-        // One that ends in time is waited for.
+        // One that ends in time is waited for. A refusal would be answered, and fail the test at once.
         const HeldFolder ending(booth.folder(), 1000);
+        Dialogs dialogs;
         const Update update(booth);
+        QCOMPARE(dialogs.takeBoxes(), QStringList());
         QVERIFY(update.endsInRestart());
         QCOMPARE(booth.version(), "1.0.1");
     }
