@@ -20,6 +20,22 @@ namespace {
 constexpr int second = 1000;
 constexpr char makerFolder[] = "/downloads/Software/Tarvex/";
 constexpr char scriptName[] = "DbUpdateSql.xml";
+constexpr qint64 mebibyte = 1024 * 1024;
+
+// A release is some 16 MB, and a booth's line may be a slow one. Tarvex is gone while Updater works, so a host that
+// sends too much, too slowly or without end must not keep the booth from working for long.
+
+/// Four times a release of today.
+constexpr qint64 largestArchive = 64 * mebibyte;
+/// A release of 16 MB over a line of 110 kbit/s.
+constexpr int longestArchiveDownload = 20 * 60 * second;
+/// The script and the signatures are kilobytes, and come while the archive does.
+constexpr qint64 largestSmallFile = mebibyte;
+constexpr int longestSmallDownload = 5 * 60 * second;
+/// A running download that brings less in a minute, about 9 kbit/s, has stalled. The span is longer than the
+/// countdown, which tells a network that is gone.
+constexpr int progressSpan = 60 * second;
+constexpr qint64 leastProgress = 64 * 1024;
 
 // Port 21, whichever port the web server has.
 bool answersProbe(const QString &webHost)
@@ -108,11 +124,13 @@ void MainWindow::startDownloads(const QString &archiveAddress)
     release.version = archiveAddress.section('_', -1);
     makeEmptyFolder(archiveFolder);
 
-    const SimpleDownloader *zipDownloader = addDownload(archiveAddress, archiveFolder);
+    const SimpleDownloader *zipDownloader =
+        addDownload(archiveAddress, archiveFolder, {largestArchive, longestArchiveDownload});
     connect(zipDownloader, &SimpleDownloader::fileDownloadProgressChanged, this, &MainWindow::Progress);
-    addDownload(archiveAddress + signatureSuffix, archiveFolder);
-    addDownload(scriptAddress, scriptFolder);
-    addDownload(scriptAddress + signatureSuffix, scriptFolder);
+    const DownloadBounds small = {largestSmallFile, longestSmallDownload};
+    addDownload(archiveAddress + signatureSuffix, archiveFolder, small);
+    addDownload(scriptAddress, scriptFolder, small);
+    addDownload(scriptAddress + signatureSuffix, scriptFolder, small);
 
     for (SimpleDownloader *download : qAsConst(downloads)) {
         if (!outcomeShown)
@@ -120,9 +138,12 @@ void MainWindow::startDownloads(const QString &archiveAddress)
     }
 }
 
-SimpleDownloader *MainWindow::addDownload(const QString &address, const QString &folder)
+SimpleDownloader *MainWindow::addDownload(const QString &address, const QString &folder, DownloadBounds bounds)
 {
     auto *download = new SimpleDownloader(QUrl::fromUserInput(address), folder, this);
+    bounds.span = progressSpan;
+    bounds.leastBytes = leastProgress;
+    download->setBounds(bounds);
     connect(download, &SimpleDownloader::fileOpeningError, this, &MainWindow::Error);
     connect(download, &SimpleDownloader::fileDownloadError, this, &MainWindow::Error);
     connect(download, &SimpleDownloader::fileDownloadCancelled, this, &MainWindow::Canceled);
@@ -235,6 +256,18 @@ void MainWindow::showCross(int ringValue)
     ui->widget->setValue(ringValue);
     ui->label->setStyleSheet("background-image: url(:/new/error.png); background-repeat: no-repeat");
     showOutcome({290, 105}, second);
+    removeDownloads();
+}
+
+// What failed or was refused is of no use, and may be large. The outcome has stopped every download.
+void MainWindow::removeDownloads()
+{
+    for (const SimpleDownloader *download : qAsConst(downloads)) {
+        if (QFileInfo(download->target()).isFile() && !QFile::remove(download->target()))
+            qDebug().noquote() << "Cannot remove" << download->target();
+    }
+    if (!downloads.isEmpty() && !makeEmptyFolder(UpdaterPaths::archiveFolder()))
+        qDebug().noquote() << "Cannot empty" << UpdaterPaths::archiveFolder();
 }
 
 // Silences everything that could bring about a second outcome.

@@ -117,15 +117,7 @@ private slots:
         // Without a length, and without an end.
         server.handle(feedPath, [](QTcpSocket &socket) {
             socket.write("HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n<Apps><App version='9.0.0'><Text>");
-            // Paced by a timer: a stream that feeds itself from its own signals leaves no turn to the desk on Windows,
-            // where this server shares its thread.
-            auto *pump = new QTimer(&socket);
-            connect(pump, &QTimer::timeout, &socket, [&socket] {
-                if (socket.bytesToWrite() == 0)
-                    socket.write(QByteArray(64 * 1024, 'a'));
-            });
-            connect(&socket, &QTcpSocket::disconnected, pump, &QTimer::stop);
-            pump->start(1);
+            HttpServer::pour(socket, QByteArray(64 * 1024, 'a'), 1);
         });
         QCOMPARE(outcomesOfBothChecks(), expected);
     }

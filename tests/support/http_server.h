@@ -23,6 +23,10 @@ public:
     /// Writes a whole answer and hangs up.
     static void answer(QTcpSocket &socket, const QByteArray &body, const QByteArray &status = "200 OK");
 
+    /// Writes `chunk` every `interval` milliseconds, once the last one has gone, until the other side hangs up: a
+    /// drip, or with a large chunk a flood.
+    static void pour(QTcpSocket &socket, const QByteArray &chunk, int interval);
+
     /// The paths asked for so far.
     QStringList requests;
 
