@@ -182,14 +182,14 @@ private slots:
             const QStringList failed = {"ყურადღება: სამწუხაროდ პროგრამის განახლება ვერ მოხერხდა!"};
             QTest::ignoreMessage(QtDebugMsg, QRegularExpression("^Updater cannot be started: "));
             user.click("btnUpdate");
-            QCOMPARE(dialogs.takeBoxes(), failed);
+            QCOMPARE(dialogs.waitForBoxes(), failed);
 
             // A stand-in that cannot record what it was given ends with 1.
             writeRecordingProgram(program);
             QVERIFY(QDir().mkdir(started));
             QTest::ignoreMessage(QtDebugMsg, "Updater ended with 1 and runs no update");
             user.click("btnUpdate");
-            QCOMPARE(dialogs.takeBoxes(), failed);
+            QCOMPARE(dialogs.waitForBoxes(), failed);
             QVERIFY(dialog.isVisible());
 
             QVERIFY(QDir().rmdir(started));
