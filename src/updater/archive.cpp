@@ -1,8 +1,10 @@
 #include "updater/archive.h"
 
+#include "updater/entry_path.h"
 #include "updater/folders.h"
 #include "updater/user_data.h"
 
+#include <QBuffer>
 #include <QDebug>
 #include <QDir>
 
@@ -13,21 +15,36 @@
 
 namespace {
 
-// Some archivers write the separator of Windows.
+bool isFolderEntry(const QuaZipFileInfo64 &entry)
+{
+    return entry.name.endsWith('/');
+}
+
+// Where the entry is extracted to, below the folder.
 QString pathOf(const QuaZipFileInfo64 &entry)
 {
-    return QString(entry.name).replace('\\', '/');
+    return isFolderEntry(entry) ? entry.name.chopped(1) : entry.name;
 }
 
 bool isSafeEntry(const QuaZipFileInfo64 &entry)
 {
-    return !entry.isSymbolicLink() && staysInside(entry.name);
+    return !entry.isSymbolicLink() && isWrittenAsOpened(pathOf(entry));
 }
 
-bool isFolderEntry(const QuaZipFileInfo64 &entry)
+struct OpenArchive
 {
-    return pathOf(entry).endsWith('/');
-}
+    explicit OpenArchive(const QByteArray &archive)
+    {
+        buffer.setData(archive);
+        // zip marks no name as UTF-8, and Windows would read it in its own code page. The maker writes names in UTF-8.
+        zip.setFileNameCodec("UTF-8");
+        isOpen = zip.open(QuaZip::mdUnzip);
+    }
+
+    QBuffer buffer;
+    QuaZip zip{&buffer};
+    bool isOpen = false;
+};
 
 QString zipError(int code)
 {
@@ -59,13 +76,6 @@ QString extractCurrentFile(QuaZip &zip, const QString &path, QFile::Permissions 
     return {};
 }
 
-// zip marks no name as UTF-8, and Windows would read it in its own code page. The maker writes names in UTF-8.
-bool openArchive(QuaZip &zip)
-{
-    zip.setFileNameCodec("UTF-8");
-    return zip.open(QuaZip::mdUnzip);
-}
-
 bool failsToExtract(const QString &what, const QString &reason)
 {
     qDebug().noquote() << "Cannot extract" << what + ':' << reason;
@@ -74,27 +84,21 @@ bool failsToExtract(const QString &what, const QString &reason)
 
 } // namespace
 
-// A ":" names a drive, or a stream of another file.
-bool staysInside(const QString &path)
+bool isSafeArchive(const QByteArray &archive)
 {
-    const QString tidy = QString(path).replace('\\', '/');
-    return !tidy.startsWith('/') && !tidy.contains(':') && !tidy.split('/').contains("..");
-}
-
-bool isSafeArchive(const QString &archive)
-{
-    QuaZip zip(archive);
-    if (!openArchive(zip))
+    OpenArchive opened(archive);
+    if (!opened.isOpen)
         return false;
-    const QList<QuaZipFileInfo64> entries = zip.getFileInfoList64();
+    const QList<QuaZipFileInfo64> entries = opened.zip.getFileInfoList64();
     return !entries.isEmpty() && std::all_of(entries.begin(), entries.end(), isSafeEntry);
 }
 
-bool extractPrograms(const QString &archive, const QString &folder)
+bool extractPrograms(const QByteArray &archive, const QString &folder)
 {
-    QuaZip zip(archive);
-    if (!openArchive(zip))
-        return failsToExtract(archive, zipError(zip.getZipError()));
+    OpenArchive opened(archive);
+    QuaZip &zip = opened.zip;
+    if (!opened.isOpen)
+        return failsToExtract("the archive", zipError(zip.getZipError()));
 
     // Emptied but for the user's data, which the archive may name in any way that opens it.
     const UserData userData(folder);
@@ -102,8 +106,8 @@ bool extractPrograms(const QString &archive, const QString &folder)
     for (bool more = zip.goToFirstFile(); more; more = zip.goToNextFile()) {
         QuaZipFileInfo64 entry;
         if (!zip.getCurrentFileInfo(&entry))
-            return failsToExtract(archive, zipError(zip.getZipError()));
-        const QString path = QDir::cleanPath(pathOf(entry));
+            return failsToExtract("the archive", zipError(zip.getZipError()));
+        const QString path = pathOf(entry);
         if (userData.holds(path))
             continue;
 
@@ -118,31 +122,32 @@ bool extractPrograms(const QString &archive, const QString &folder)
         hasFiles = true;
     }
     if (zip.getZipError() != UNZ_OK)
-        return failsToExtract(archive, zipError(zip.getZipError()));
-    return hasFiles || failsToExtract(archive, "it holds no program");
+        return failsToExtract("the archive", zipError(zip.getZipError()));
+    return hasFiles || failsToExtract("the archive", "it holds no program");
 }
 
-QStringList filesIn(const QString &archive)
+QStringList filesIn(const QByteArray &archive)
 {
-    QuaZip zip(archive);
-    if (!openArchive(zip))
+    OpenArchive opened(archive);
+    if (!opened.isOpen)
         return {};
     QStringList files;
-    for (const QuaZipFileInfo64 &entry : zip.getFileInfoList64()) {
+    for (const QuaZipFileInfo64 &entry : opened.zip.getFileInfoList64()) {
         if (!isFolderEntry(entry))
-            files << QDir::cleanPath(pathOf(entry));
+            files << pathOf(entry);
     }
     return files;
 }
 
-std::optional<QByteArray> readTopFile(const QString &archive, const QString &name, qint64 limit)
+std::optional<QByteArray> readTopFile(const QByteArray &archive, const QString &name, qint64 limit)
 {
-    QuaZip zip(archive);
-    if (!openArchive(zip))
+    OpenArchive opened(archive);
+    QuaZip &zip = opened.zip;
+    if (!opened.isOpen)
         return std::nullopt;
     for (bool more = zip.goToFirstFile(); more; more = zip.goToNextFile()) {
         QuaZipFileInfo64 entry;
-        if (!zip.getCurrentFileInfo(&entry) || isFolderEntry(entry) || QDir::cleanPath(pathOf(entry)) != name)
+        if (!zip.getCurrentFileInfo(&entry) || isFolderEntry(entry) || pathOf(entry) != name)
             continue;
         QuaZipFile file(&zip);
         if (entry.uncompressedSize > quint64(limit) || !file.open(QIODevice::ReadOnly))

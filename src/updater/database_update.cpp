@@ -3,7 +3,6 @@
 #include "updater/booth_database.h"
 
 #include <QDomDocument>
-#include <QFile>
 #include <QRegularExpression>
 #include <QVersionNumber>
 
@@ -43,12 +42,11 @@ bool isNewerVersion(const QString &a, const QString &b)
     return numbersOf(a) > numbersOf(b);
 }
 
-BaseUpdate::BaseUpdate(const QString &scriptPath)
+BaseUpdate::BaseUpdate(const QByteArray &script)
 {
-    QFile file(scriptPath);
-    QDomDocument script;
-    wellFormed = file.open(QIODevice::ReadOnly) && script.setContent(&file);
-    const QDomElement root = script.documentElement();
+    QDomDocument document;
+    wellFormed = document.setContent(script);
+    const QDomElement root = document.documentElement();
     for (QDomElement step = root.firstChildElement(); !step.isNull(); step = step.nextSiblingElement())
         steps.insert(step.attribute("version"), statementsOf(step));
 }

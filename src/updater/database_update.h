@@ -13,7 +13,7 @@ bool isNewerVersion(const QString &a, const QString &b);
 class BaseUpdate
 {
 public:
-    explicit BaseUpdate(const QString &scriptPath);
+    explicit BaseUpdate(const QByteArray &script);
 
     /// Whether the database is of `targetVersion` already, or the steps that `run` would take end with that version's.
     bool leadsTo(const QString &installDir, const QString &targetVersion) const;

@@ -16,6 +16,9 @@
 namespace {
 
 constexpr char backupName[] = "Tarvex_Old";
+// A release is some tens of MB, and is held in memory once. The script holds the steps of every version so far.
+constexpr qint64 largestArchive = qint64(512) << 20;
+constexpr qint64 largestScript = qint64(16) << 20;
 
 // Nothing where making the backup would remove the installation, or copy it into itself.
 std::optional<QString> backupFolderOf(const QString &installDir)
@@ -76,7 +79,7 @@ bool copyInstallation(const QString &installDir, const QString &backup)
     });
 }
 
-bool replacePrograms(const QString &installDir, const QString &archive)
+bool replacePrograms(const QString &installDir, const QByteArray &archive)
 {
     if (!removePrograms(installDir))
         return false;
@@ -118,19 +121,22 @@ void removeBackup(const QString &installDir)
 
 InstallResult installRelease(const QString &installDir, const Release &release, const QString &publicKey)
 {
-    if (!isSignedBy(release.archive, publicKey) || !isSignedBy(release.script, publicKey))
+    // Each file is read once: another process may replace it after that, but what was checked is what is used.
+    const auto archive = readSigned(release.archive, publicKey, largestArchive);
+    const auto script = readSigned(release.script, publicKey, largestScript);
+    if (!archive || !script)
         return refuse("bad signature");
-    if (!isSafeArchive(release.archive))
+    if (!isSafeArchive(*archive))
         return refuse("unsafe archive");
     // The next update starts from what this one installs.
-    if (const QString problem = releaseListProblem(release.archive, installDir); !problem.isEmpty())
+    if (const QString problem = releaseListProblem(*archive, installDir); !problem.isEmpty())
         return refuse(problem);
     // Tarvex opens only a database of its own version, and last year's script has the same name and a good signature.
-    const BaseUpdate databaseUpdate(release.script);
+    const BaseUpdate databaseUpdate(*script);
     if (!databaseUpdate.leadsTo(installDir, release.version))
         return refuse("the script does not lead to this version");
 
-    if (replacePrograms(installDir, release.archive) && databaseUpdate.run(installDir, release.version))
+    if (replacePrograms(installDir, *archive) && databaseUpdate.run(installDir, release.version))
         return InstallResult::Installed;
     return restorePrograms(installDir) ? InstallResult::Failed : InstallResult::RestoreFailed;
 }

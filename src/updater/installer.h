@@ -22,5 +22,6 @@ bool backUpInstallation(const QString &installDir);
 void removeBackup(const QString &installDir);
 
 /// Verifies the release, replaces the programs of a backed-up installation and updates its database.
-/// Nothing is touched before every check has passed, and the user's data only by the database script.
+/// Nothing is touched before every check has passed, and the user's data only by the database script. Each file is
+/// read once, and checked, extracted and run from those bytes.
 InstallResult installRelease(const QString &installDir, const Release &release, const QString &publicKey);

@@ -2,6 +2,7 @@
 
 #include "platform/platform.h"
 #include "updater/archive.h"
+#include "updater/entry_path.h"
 #include "updater/folders.h"
 #include "updater/user_data.h"
 
@@ -9,27 +10,15 @@
 #include <QDir>
 #include <QSet>
 
-#include <algorithm>
-
 namespace {
 
 constexpr char listName[] = "list.txt";
 // A few dozen names of libraries and plug-ins.
 constexpr qint64 listLimit = 1 << 20;
 
-// Windows drops dots and spaces at the end of a name, so that it would open another file than the one checked.
-bool isWrittenAsOpened(const QString &entry)
-{
-    if (entry.contains('\\'))
-        return false;
-    const QStringList names = entry.split('/');
-    return std::none_of(names.begin(), names.end(),
-                        [](const QString &name) { return name.isEmpty() || name.endsWith('.') || name.endsWith(' '); });
-}
-
 QString entryProblem(const QString &entry, const UserData &userData)
 {
-    if (!staysInside(entry) || !isWrittenAsOpened(entry))
+    if (!isWrittenAsOpened(entry))
         return "leads out of its folder, or is not written as the system opens it";
     if (userData.holds(entry))
         return "is the user's data";
@@ -96,7 +85,7 @@ QString problemOf(const ProgramList &list, const QString &installDir)
     return {};
 }
 
-QString releaseListProblem(const QString &archive, const QString &installDir)
+QString releaseListProblem(const QByteArray &archive, const QString &installDir)
 {
     const auto text = readTopFile(archive, listName, listLimit);
     const auto list = text ? parseProgramList(*text) : std::nullopt;

@@ -1,11 +1,10 @@
 #include "updater/signature.h"
 
+#include <QDebug>
 #include <QFile>
 #include <QFileInfo>
 
 #include <sodium.h>
-
-#include <optional>
 
 namespace {
 
@@ -41,18 +40,32 @@ std::optional<Signature> readSignature(const QString &path)
     return Signature{ofFile.mid(headerSize), lines[2].mid(label.size()), QByteArray::fromBase64(lines.value(3))};
 }
 
-std::optional<QByteArray> hashOf(const QString &path)
+// By one handle to its end, in steps, so that a file beyond the bound, or one that keeps growing, takes no more memory
+// than the bound.
+std::optional<QByteArray> readWhole(const QString &path, qint64 limit)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
+    QByteArray content;
+    content.reserve(int(qBound(qint64(0), file.size(), limit)));
+    for (QByteArray chunk = file.read(1 << 20); !chunk.isEmpty(); chunk = file.read(1 << 20)) {
+        if (content.size() + qint64(chunk.size()) > limit) {
+            qDebug().noquote() << path << "is larger than" << limit << "bytes";
+            return std::nullopt;
+        }
+        content += chunk;
+    }
+    if (file.error() != QFile::NoError)
+        return std::nullopt;
+    return content;
+}
 
+QByteArray hashOf(const QByteArray &content)
+{
     QByteArray hash(crypto_generichash_BYTES_MAX, '\0');
-    crypto_generichash_state state;
-    crypto_generichash_init(&state, nullptr, 0, hash.size());
-    for (QByteArray chunk = file.read(BUFSIZ); !chunk.isEmpty(); chunk = file.read(BUFSIZ))
-        crypto_generichash_update(&state, bytes(chunk), chunk.size());
-    crypto_generichash_final(&state, reinterpret_cast<unsigned char *>(hash.data()), hash.size());
+    crypto_generichash(reinterpret_cast<unsigned char *>(hash.data()), hash.size(), bytes(content), content.size(),
+                       nullptr, 0);
     return hash;
 }
 
@@ -64,14 +77,16 @@ bool verifies(const QByteArray &signature, const QByteArray &message, const QByt
 
 } // namespace
 
-bool isSignedBy(const QString &path, const QString &publicKey)
+std::optional<QByteArray> readSigned(const QString &path, const QString &publicKey, qint64 limit)
 {
     if (sodium_init() < 0)
-        return false;
+        return std::nullopt;
     const QByteArray key = QByteArray::fromBase64(publicKey.toLatin1()).mid(headerSize);
     const auto signature = readSignature(path + signatureSuffix);
-    const auto hash = hashOf(path);
-    return signature && hash && verifies(signature->ofFile, *hash, key)
-           && verifies(signature->ofComment, signature->ofFile + signature->trustedComment, key)
-           && signature->trustedComment.split('\t').contains("file:" + QFileInfo(path).fileName().toUtf8());
+    const auto content = readWhole(path, limit);
+    if (signature && content && verifies(signature->ofFile, hashOf(*content), key)
+        && verifies(signature->ofComment, signature->ofFile + signature->trustedComment, key)
+        && signature->trustedComment.split('\t').contains("file:" + QFileInfo(path).fileName().toUtf8()))
+        return content;
+    return std::nullopt;
 }

@@ -3,7 +3,7 @@
 #include "platform/installation.h"
 #include "platform/platform.h"
 
-#include <QDir>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -45,7 +45,7 @@ UserData::UserData(const QString &folder) : m_folder(folder)
 
 bool UserData::holds(const QString &path) const
 {
-    const QString first = QDir::cleanPath(QString(path).replace('\\', '/')).section('/', 0, 0);
+    const QString first = path.section('/', 0, 0);
     if (isUserData(first))
         return true;
     // What a name opens stays the same while the user's data does.

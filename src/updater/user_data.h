@@ -13,8 +13,8 @@ class UserData
 public:
     explicit UserData(const QString &folder);
 
-    /// Whether a path below the folder leads into the user's data: by its spelling, or because its first name opens
-    /// one of them, as a short name does on Windows.
+    /// Whether a path below the folder, written as it opens (entry_path.h), leads into the user's data: by its
+    /// spelling, or because its first name opens one of them, as a short name does on Windows.
     bool holds(const QString &path) const;
 
 private:

@@ -10,10 +10,6 @@
 #include <QAbstractButton>
 #include <QDir>
 
-#ifdef Q_OS_WIN
-#include <windows.h>
-#endif
-
 class MainWindowTest : public QObject
 {
     Q_OBJECT
@@ -238,11 +234,7 @@ private slots:
         QStringList refused = {booth.path("copy.sqlite"), booth.path("database.sqlite"),
                                booth.path("XLSFiles/copy.sqlite"), booth.path("XLSFiles/../gasagzavni/copy.sqlite")};
 #ifdef Q_OS_WIN
-        wchar_t shortName[MAX_PATH];
-        const DWORD length = GetShortPathNameW(
-            reinterpret_cast<LPCWSTR>(QDir::toNativeSeparators(booth.path()).utf16()), shortName, MAX_PATH);
-        QVERIFY(length > 0 && length < MAX_PATH);
-        const QString spelt = QDir::fromNativeSeparators(QString::fromWCharArray(shortName, int(length)));
+        const QString spelt = QFileInfo(booth.path()).path() + '/' + shortNameOf(booth.path());
         QVERIFY(spelt != booth.path());
         refused << spelt + "/copy.sqlite" << booth.path().toUpper() + "/XLSFILES/copy.sqlite";
 #else

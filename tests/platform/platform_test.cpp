@@ -51,16 +51,6 @@ void writeAndClose(int end, const QByteArray &bytes)
         qFatal("Cannot write into the pipe");
 }
 
-#ifdef Q_OS_WIN
-QString shortName(const QString &path)
-{
-    const std::wstring name = QDir::toNativeSeparators(path).toStdWString();
-    std::wstring shortened(MAX_PATH, L'\0');
-    shortened.resize(GetShortPathNameW(name.c_str(), shortened.data(), MAX_PATH));
-    return QDir::fromNativeSeparators(QString::fromStdWString(shortened));
-}
-#endif
-
 } // namespace
 
 class PlatformTest : public QObject
@@ -145,8 +135,8 @@ private slots:
         QVERIFY(QDir().mkdir(folder) && QDir().mkdir(parent.filePath("other")));
         QStringList spellings = {folder, folder + '/', folder + "/.", parent.filePath("other/../Booth of Tarvex")};
 #ifdef Q_OS_WIN
-        spellings << folder.toUpper() << shortName(folder);
-        QVERIFY(!shortName(folder).endsWith("Booth of Tarvex"));
+        spellings << folder.toUpper() << parent.filePath(shortNameOf(folder));
+        QVERIFY(shortNameOf(folder) != "Booth of Tarvex");
 #else
         QVERIFY(QFile::link(folder, parent.filePath("link")));
         spellings << parent.filePath("link");

@@ -207,6 +207,7 @@ private slots:
         row("the booth's database", "../ტარვექსი:" + copy + "*../ტარვექსი/database.sqlite", "names ../ტარვექსი,",
             "../ტარვექსი");
         row("a backslash", ":" + copy + "*..\\" + copy, "names ..\\" + copy + ",");
+        row("a backslash alone", "plugins:" + copy + "*plugins\\old.so", "names plugins\\old.so,");
         row("a backup", "backup database:" + copy + "*backup database/database14.03.2024.sqlite",
             "names backup database, which is the user's data");
         // Replaced by the short name that Windows gives the folder.

@@ -16,8 +16,7 @@ QByteArray step(const QByteArray &version, const QByteArrayList &marks)
 
 bool update(const Booth &booth, const QByteArray &script, const QString &target)
 {
-    writeFile("script.xml", script);
-    return BaseUpdate("script.xml").run(booth.path(), target);
+    return BaseUpdate(script).run(booth.path(), target);
 }
 
 } // namespace

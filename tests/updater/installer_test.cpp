@@ -40,13 +40,52 @@ QString writeSigned(const Maker &maker, const QString &name, const QByteArray &c
     return path;
 }
 
+Release writeRelease(const Maker &maker, const QByteArray &archive, const QByteArray &script,
+                     const QString &version = "1.0.1")
+{
+    return {writeSigned(maker, Maker::archiveName(version), archive), writeSigned(maker, Maker::scriptName, script),
+            version};
+}
+
 InstallResult install(const OutdatedBooth &booth, const QByteArray &archive,
                       const QByteArray &script = Maker::script("1.0.1"), const QString &version = "1.0.1")
 {
-    const Release release = {writeSigned(booth.maker, Maker::archiveName(version), archive),
-                             writeSigned(booth.maker, Maker::scriptName, script), version};
-    return installRelease(booth.folder(), release, booth.maker.publicKey());
+    return installRelease(booth.folder(), writeRelease(booth.maker, archive, script, version), booth.maker.publicKey());
 }
+
+QByteArray signedContent(const QString &path, const QString &key, qint64 limit = 100)
+{
+    return readSigned(path, key, limit).value_or("unsigned");
+}
+
+// Another process of the same user, which gives the file's content to the first reader, and puts `replacement` in
+// its place before that reader sees the end: a pipe where the file was, read like a file.
+class ReplacedAfterReading
+{
+public:
+    ReplacedAfterReading(const QString &path, const QString &replacement)
+        : m_process(PYTHON_PROGRAM, {"-c",
+                                     "import os, sys, threading\n"
+                                     "path, replacement = sys.argv[1:]\n"
+                                     "content = open(path, 'rb').read()\n"
+                                     "os.remove(path)\n"
+                                     "os.mkfifo(path)\n"
+                                     "def give():\n"
+                                     "    with open(path, 'wb') as pipe:\n"
+                                     "        pipe.write(content)\n"
+                                     "        os.replace(replacement, path)\n"
+                                     "threading.Thread(target=give, daemon=True).start()\n"
+                                     "print('ready', flush=True)\n"
+                                     "sys.stdin.read()\n",
+                                     path, replacement})
+    {
+        if (m_process.readLine() != "ready\n")
+            qFatal("Cannot put a pipe in the place of %s", qUtf8Printable(path));
+    }
+
+private:
+    HostProcess m_process;
+};
 
 } // namespace
 
@@ -60,9 +99,11 @@ private slots:
         const Maker maker;
         const QString path = writeSigned(maker, "new.zip", "content");
         const QByteArray good = readFile(path + ".minisig");
-        QVERIFY(isSignedBy(path, maker.publicKey()));
+        QCOMPARE(signedContent(path, maker.publicKey()), "content");
+        QCOMPARE(signedContent(path, maker.publicKey(), 7), "content");
+        QCOMPARE(signedContent(path, maker.publicKey(), 6), "unsigned");
         for (const QString &key : {QString(), maker.publicKey().chopped(4), Maker().publicKey()})
-            QVERIFY(!isSignedBy(path, key));
+            QCOMPARE(signedContent(path, key), "unsigned");
 
         const QByteArray signatures[] = {
             "",
@@ -74,10 +115,30 @@ private slots:
         };
         for (const QByteArray &signature : signatures) {
             writeFile(path + ".minisig", signature);
-            QVERIFY2(!isSignedBy(path, maker.publicKey()), signature);
+            QVERIFY2(signedContent(path, maker.publicKey()) == "unsigned", signature);
         }
         writeFile(path + ".minisig", QByteArray(good).replace("\n", "\r\n"));
-        QVERIFY(isSignedBy(path, maker.publicKey()));
+        QCOMPARE(signedContent(path, maker.publicKey()), "content");
+    }
+
+    // What is installed and run is what was checked, whatever lies at the files' paths once they have been read.
+    void filesReplacedAfterTheirCheckAreNeitherInstalledNorRun()
+    {
+        const OutdatedBooth booth;
+        QVERIFY(backUpInstallation(booth.folder()));
+        const Release release = writeRelease(booth.maker, archiveOf({"Tarvex"}), Maker::script("1.0.1"));
+        const QByteArray planted = archiveOf({"Tarvex", "planted"});
+        writeFile(release.archive + ".planted", planted);
+        writeFile(release.script + ".planted", Maker::script("1.0.1", {"create table Planted (x)"}));
+        {
+            const ReplacedAfterReading archive(release.archive, release.archive + ".planted");
+            const ReplacedAfterReading script(release.script, release.script + ".planted");
+            QCOMPARE(installRelease(booth.folder(), release, booth.maker.publicKey()), InstallResult::Installed);
+        }
+        QCOMPARE(readFile(release.archive), planted);
+        QCOMPARE(namesIn(booth.folder()).filter("planted"), QStringList());
+        QCOMPARE(booth.sql("select name from sqlite_master where name = 'Planted'"), QStringList());
+        QCOMPARE(booth.version(), "1.0.1");
     }
 
     void theBackupIsAnExactCopyInPlaceOfTheLastOne()
@@ -107,8 +168,8 @@ private slots:
         const QStringList documents = booth.documents();
         QVERIFY(backUpInstallation(booth.folder()));
         const QByteArray archive = archiveOf(
-            {"Tarvex", "./database.sqlite", "DataBase.SQLite", "database.sqlite. ", "database.sqlite-journal",
-             ".//XLSFiles/თვიური.xlsx", "Backup Database\\new", "gasagzavni/new", "help\\database.sqlite",
+            {"Tarvex", "DataBase.SQLite", "database.sqlite-journal", "XLSFiles/თვიური.xlsx", "Backup Database/new",
+             "gasagzavni/new", "help/database.sqlite",
              shortNameOf(booth.path("backup database")) + "/database01.01.2099.sqlite",
              shortNameOf(booth.path("gasagzavni")) + "/planted.xlsx", shortNameOf(booth.path("database.sqlite"))});
         const InstallResult result = install(booth, archive);
@@ -127,7 +188,11 @@ private slots:
         const OutdatedBooth booth;
         const QStringList before = fingerprintOf(booth.beside(""));
         const QStringList hostile = {"../out", "a/../../out", "..\\out", booth.beside("out"), "C:/out", "link"};
-        for (const QString &name : hostile)
+        // Each entry is written as Windows opens it, as in list.txt, so that it lands where it was checked.
+        const QStringList misspelt = {"./database.sqlite", "database.sqlite. ", ".//XLSFiles/new",
+                                      "help\\database.sqlite"};
+        const QStringList unopened = {"Backup Database\\new", "plugins/nul.dll", "Tarvex:stream", "a|b"};
+        for (const QString &name : hostile + misspelt + unopened)
             QCOMPARE(install(booth, archiveOf({"Tarvex", name})), InstallResult::Failed);
         QCOMPARE(install(booth, "no archive"), InstallResult::Failed);
 
