@@ -20,18 +20,16 @@ namespace {
 constexpr int second = 1000;
 constexpr char makerFolder[] = "/downloads/Software/Tarvex/";
 constexpr char scriptName[] = "DbUpdateSql.xml";
-constexpr qint64 mebibyte = 1024 * 1024;
 
 // A release is some 16 MB, and a booth's line may be a slow one. Tarvex is gone while Updater works, so a host that
 // sends too much, too slowly or without end must not keep the booth from working for long.
 
-/// Four times a release of today.
-constexpr qint64 largestArchive = 64 * mebibyte;
 /// A release of 16 MB over a line of 110 kbit/s.
 constexpr int longestArchiveDownload = 20 * 60 * second;
-/// The script and the signatures are kilobytes, and come while the archive does.
-constexpr qint64 largestSmallFile = mebibyte;
-constexpr int longestSmallDownload = 5 * 60 * second;
+/// A script is kilobytes, and comes while the archive does.
+constexpr int longestScriptDownload = 5 * 60 * second;
+/// A signature is a few hundred bytes.
+constexpr qint64 largestSignature = 64 * 1024;
 /// A running download that brings less in a minute, about 9 kbit/s, has stalled. The span is longer than the
 /// countdown, which tells a network that is gone.
 constexpr int progressSpan = 60 * second;
@@ -125,12 +123,12 @@ void MainWindow::startDownloads(const QString &archiveAddress)
     makeEmptyFolder(archiveFolder);
 
     const SimpleDownloader *zipDownloader =
-        addDownload(archiveAddress, archiveFolder, {largestArchive, longestArchiveDownload});
+        addDownload(archiveAddress, archiveFolder, {Release::largestArchive, longestArchiveDownload});
     connect(zipDownloader, &SimpleDownloader::fileDownloadProgressChanged, this, &MainWindow::Progress);
-    const DownloadBounds small = {largestSmallFile, longestSmallDownload};
-    addDownload(archiveAddress + signatureSuffix, archiveFolder, small);
-    addDownload(scriptAddress, scriptFolder, small);
-    addDownload(scriptAddress + signatureSuffix, scriptFolder, small);
+    const DownloadBounds signature = {largestSignature, longestScriptDownload};
+    addDownload(archiveAddress + signatureSuffix, archiveFolder, signature);
+    addDownload(scriptAddress, scriptFolder, {Release::largestScript, longestScriptDownload});
+    addDownload(scriptAddress + signatureSuffix, scriptFolder, signature);
 
     for (SimpleDownloader *download : qAsConst(downloads)) {
         if (!outcomeShown)
