@@ -29,7 +29,7 @@ qint64 sizeOf(const QNetworkReply &reply, qint64 received)
 }
 
 // What the reply holds before it is read, which is also what Qt's network thread gathers unseen.
-constexpr qint64 readBuffer = 1024 * 1024;
+constexpr qint64 readBuffer = qint64(1) << 20;
 
 } // namespace
 

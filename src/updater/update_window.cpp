@@ -29,11 +29,11 @@ constexpr int longestArchiveDownload = 20 * 60 * second;
 /// A script is kilobytes, and comes while the archive does.
 constexpr int longestScriptDownload = 5 * 60 * second;
 /// A signature is a few hundred bytes.
-constexpr qint64 largestSignature = 64 * 1024;
+constexpr qint64 largestSignature = qint64(64) << 10;
 /// A running download that brings less in a minute, about 9 kbit/s, has stalled. The span is longer than the
 /// countdown, which tells a network that is gone.
 constexpr int progressSpan = 60 * second;
-constexpr qint64 leastProgress = 64 * 1024;
+constexpr qint64 leastProgress = qint64(64) << 10;
 
 // Port 21, whichever port the web server has.
 bool answersProbe(const QString &webHost)
