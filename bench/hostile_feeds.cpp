@@ -105,6 +105,18 @@ const std::vector<std::pair<const char *, std::function<Feed()>>> feeds = {
     {"a cell of huge padding and border",
      [] { return offering("<table cellpadding=100000 border=100000><tr><td>x</td></tr></table>"); }},
     {"lists 500 deep", [] { return offering(QString("<ul><li>x").repeated(500)); }},
+    {"a cell padding of 99,999,999",
+     [] { return offering("<table cellpadding=99999999><tr><td>x</td></tr></table>"); }},
+    {"a cell spacing of 99,999,999",
+     [] { return offering("<table cellspacing=99999999><tr><td>x</td></tr></table>"); }},
+    {"a table's top margin of 99,999,999 px",
+     [] { return offering("<table style=\"margin-top:99999999px\"><tr><td>x</td></tr></table>"); }},
+    {"two paragraphs of lines 99,999,999 % high",
+     [] { return offering(QString("<p style=\"line-height:99999999%\">x y</p>").repeated(2)); }},
+    {"300 words of 30,000 px",
+     [] { return offering("<p style=\"font-size:30000px\">" + QString("ab ").repeated(300)); }},
+    {"letters 100,000,000 px apart",
+     [] { return offering("<p style=\"letter-spacing:100000000px\">ახალი ვერსია</p>"); }},
     {"one entity of 4,096 letters 85,000 times",
      [] {
          return Feed{"<!DOCTYPE Apps [<!ENTITY e '" + QByteArray(4096, 'e')

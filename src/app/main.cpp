@@ -5,6 +5,7 @@
 
 int main(int argc, char *argv[])
 {
+    platform::loadPluginsFromInstallation();
     QApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
     const QApplication application(argc, argv);
     // Why an update could not start is told where Tarvex was started, as Updater tells the rest.

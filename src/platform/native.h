@@ -11,6 +11,9 @@
 namespace platform::native {
 
 std::string programSuffix();
+/// The folders that Qt may take plug-ins from: that of this program's own file, and on Linux, where an installation
+/// ships none, the one where the system's Qt keeps its own.
+std::vector<std::string> pluginFolders();
 bool startDetached(const std::string &program, const std::vector<std::string> &arguments);
 
 /// A program started as by `startDetached`, which this one can still wait for. Each half defines it.

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QLibraryInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryFile>
@@ -66,6 +67,12 @@ void createKey()
 std::string programSuffix()
 {
     return {};
+}
+
+std::vector<std::string> pluginFolders()
+{
+    const QString program = QFileInfo("/proc/self/exe").symLinkTarget();
+    return {QFileInfo(program).path().toStdString(), QLibraryInfo::location(QLibraryInfo::PluginsPath).toStdString()};
 }
 
 bool startDetached(const std::string &program, const std::vector<std::string> &arguments)

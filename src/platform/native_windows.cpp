@@ -103,6 +103,19 @@ std::string programSuffix()
     return ".exe";
 }
 
+std::vector<std::string> pluginFolders()
+{
+    std::wstring path(MAX_PATH, L'\0');
+    DWORD length = 0;
+    while ((length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()))) == path.size())
+        path.resize(path.size() * 2);
+    const size_t folder = path.find_last_of(L'\\', length);
+    if (length == 0 || folder == std::wstring::npos)
+        return {};
+    std::replace(path.begin(), path.begin() + static_cast<std::ptrdiff_t>(folder), L'\\', L'/');
+    return {narrow(path.data(), static_cast<int>(folder))};
+}
+
 struct Process
 {
     explicit Process(HANDLE handle) : handle(handle) {}

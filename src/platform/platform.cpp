@@ -2,6 +2,7 @@
 
 #include "platform/native.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -30,6 +31,18 @@ std::vector<std::string> utf8(const QStringList &texts)
 QString programPath(const QString &folder, const QString &name)
 {
     return folder + '/' + name + QString::fromStdString(native::programSuffix());
+}
+
+void loadPluginsFromInstallation()
+{
+    // Qt looks in the folders of these variables before its library paths, and the programs started from here would
+    // inherit them.
+    qunsetenv("QT_QPA_PLATFORM_PLUGIN_PATH");
+    qunsetenv("QT_PLUGIN_PATH");
+    QStringList folders;
+    for (const std::string &folder : native::pluginFolders())
+        folders.append(QDir::cleanPath(QString::fromStdString(folder)));
+    QCoreApplication::setLibraryPaths(folders);
 }
 
 bool startDetached(const QString &program, const QStringList &arguments)

@@ -1,5 +1,6 @@
 #include "services/release_notes.h"
 
+#include <QMap>
 #include <QTextDocument>
 
 #include <algorithm>
@@ -101,8 +102,20 @@ bool isHexadecimal(QChar character)
 struct Entity
 {
     int length = 0;         ///< 0 where none begins
-    char32_t character = 0; ///< of one by number
+    char32_t character = 0; ///< of one by number, or by the name of a character that attaches
 };
+
+/// The entities by name whose characters attach to the one before, as combining marks do.
+char32_t attachingEntity(const QStringRef &name)
+{
+    static const std::pair<const char *, char32_t> attaching[] = {
+        {"shy", 0x00AD}, {"zwnj", 0x200C}, {"zwj", 0x200D}, {"lrm", 0x200E}, {"rlm", 0x200F}};
+    for (const auto &[entity, character] : attaching) {
+        if (name == QLatin1String(entity))
+            return character;
+    }
+    return 0;
+}
 
 /// An entity by name, as "&amp;", or by number, as "&#8212;" or "&#x2014;".
 Entity entityAt(const QString &text, int position)
@@ -121,8 +134,10 @@ Entity entityAt(const QString &text, int position)
         ++end;
     if (end == first || end >= text.size() || text.at(end) != ';')
         return {};
-    const uint character = numbered ? text.midRef(first, end - first).toUInt(nullptr, hexadecimal ? 16 : 10) : 0;
-    return {end + 1 - position, character};
+    const QStringRef name = text.midRef(first, end - first);
+    if (!numbered)
+        return {end + 1 - position, attachingEntity(name)};
+    return {end + 1 - position, name.toUInt(nullptr, hexadecimal ? 16 : 10)};
 }
 
 /// Reads markup as tags, entities and text in their plainest forms, and writes them again in one form.
@@ -177,7 +192,8 @@ private:
         position = end < 0 ? int(in.size()) : end + 1;
     }
 
-    /// An entity by name passes as it stands; one by number is written as its character, which is then bounded.
+    /// An entity by name passes as it stands, but for those of characters that attach; one by number, and those, are
+    /// written as their characters, which are then bounded.
     void writeCharacter()
     {
         if (!at('&')) {
@@ -198,7 +214,7 @@ private:
         position += entity.length;
         if (betweenCells())
             return;
-        if (!source.startsWith("&#"))
+        if (!source.startsWith("&#") && entity.character == 0)
             return text.addBase(source);
         if (entity.character == '<' || entity.character == '&')
             return text.addBase(entity.character == '<' ? "&lt;" : "&amp;");
@@ -282,16 +298,23 @@ private:
         return false;
     }
 
+    // What release notes are made of: emphasis, paragraphs and headings, lists and tables. Of the rest that the layout
+    // knows, none is needed, and the contents of the elements that it hides are left out with them.
     void writeTag(const QString &name, bool closing, bool selfClosing, const QVector<Attribute> &attributes)
     {
         static const QStringList tableParts = {"thead", "tbody", "tfoot", "caption"};
         static const QStringList tableTags = {"table", "tr", "td", "th"};
-        static const QStringList pageTags = {"html", "head", "body"};
+        static const QStringList keptTags = {"a",      "b",   "strong", "i",  "em",   "u",    "s",  "sub", "sup",
+                                             "small",  "big", "code",   "tt", "span", "font", "p",  "div", "br",
+                                             "hr",     "h1",  "h2",     "h3", "h4",   "h5",   "h6", "pre", "blockquote",
+                                             "center", "ul",  "ol",     "li", "dl",   "dt",   "dd"};
+        static const QStringList hiddenTags = {"head", "title", "style", "script"};
         // Elements that the layout moves up to a parent of their kind, wherever that is.
         static const QStringList placedTags = {"dd", "dt"};
-        static const QStringList emptyTags = {"br",   "img", "hr",    "meta", "link",   "input", "area",
-                                              "base", "col", "param", "wbr",  "source", "embed"};
+        static const QStringList emptyTags = {"br", "hr"};
         const QString kind = name.toLower();
+        if (hiddenTags.contains(kind))
+            return closing || selfClosing ? void() : skipContent(kind);
         if (tableParts.contains(kind))
             return;
         if (tableTags.contains(kind)) {
@@ -302,7 +325,7 @@ private:
                 writeTableTag(kind, true, {});
             return;
         }
-        if (betweenCells() || (!openTables.isEmpty() && (pageTags.contains(kind) || placedTags.contains(kind))))
+        if (!keptTags.contains(kind) || betweenCells() || (!openTables.isEmpty() && placedTags.contains(kind)))
             return;
         if (closing) {
             const int opened = int(open.lastIndexOf(kind));
@@ -310,19 +333,25 @@ private:
                 return;
             if (opened >= 0)
                 open.erase(open.begin() + opened, open.end());
-            written.html += "</" + name + '>';
+            written.html += "</" + kind + '>';
             return;
         }
-        written.html += '<' + name + writtenAttributes(attributes).text;
+        written.html += '<' + kind + writtenAttributes(kind, attributes).text;
         if (emptyTags.contains(kind)) {
             written.html += selfClosing ? "/>" : ">";
         } else if (selfClosing) {
-            written.html += "></" + name + '>';
+            written.html += "></" + kind + '>';
         } else {
             written.html += '>';
-            if (!pageTags.contains(kind))
-                open << kind;
+            open << kind;
         }
+    }
+
+    /// Up to the element's closing tag.
+    void skipContent(const QString &kind)
+    {
+        const int end = in.indexOf("</" + kind, position, Qt::CaseInsensitive);
+        position = end < 0 ? int(in.size()) : end;
     }
 
     // Tables are written in one structure, the one that the layout builds: rows in tables, cells in rows, and every
@@ -360,7 +389,7 @@ private:
             if (closing || betweenCells())
                 return;
             closeElements();
-            written.html += "<table" + writtenAttributes(attributes).text + '>';
+            written.html += "<table" + writtenAttributes(kind, attributes).text + '>';
             openTables.append(Table());
             return;
         }
@@ -371,14 +400,14 @@ private:
         if (kind == "tr") {
             closeRow(table);
             if (!closing)
-                openRow(table, writtenAttributes(attributes).text);
+                openRow(table, writtenAttributes(kind, attributes).text);
             return;
         }
         if (closing)
             return;
         if (table.place == Place::InTable)
             openRow(table, {});
-        const Attributes cellAttributes = writtenAttributes(attributes);
+        const Attributes cellAttributes = writtenAttributes(kind, attributes);
         written.html += '<' + kind + cellAttributes.text + '>';
         table.place = Place::InCell;
         table.cell = kind;
@@ -419,13 +448,15 @@ private:
         table.place = Place::InTable;
     }
 
-    /// A table has a row and a column even when it lists none.
+    /// A table has a row and a column even when it lists none. Laying out a cell takes twice as long for each table
+    /// around its own, so that it counts as many cells.
     void closeTable()
     {
         Table &table = openTables.last();
         closeRow(table);
         written.html += "</table>";
-        written.tableCells += std::max<qint64>(table.rows, 1) * std::max<qint64>(table.widest + table.spanningRows, 1);
+        const qint64 cells = std::max<qint64>(table.rows, 1) * std::max<qint64>(table.widest + table.spanningRows, 1);
+        written.tableCells += cells << std::min(int(openTables.size()) - 1, 20);
         openTables.removeLast();
     }
 
@@ -436,27 +467,106 @@ private:
         qint64 rowspan = 1;
     };
 
-    static Attributes writtenAttributes(const QVector<Attribute> &attributes)
+    // Of the attributes, those that a note may need, each written in one form. No length is among them: the layout
+    // loops for good on some of them, near 2^25 pixels, wherever they come from (a cell's padding or spacing, a
+    // margin, a line's height, the size of a font), and others make letters vanish.
+    static Attributes writtenAttributes(const QString &kind, const QVector<Attribute> &attributes)
     {
+        const bool cell = kind == "td" || kind == "th";
         Attributes result;
         for (const Attribute &attribute : attributes) {
             const QString key = attribute.name.toLower();
-            if (key != "colspan" && key != "rowspan") {
-                result.text += ' ' + attribute.name;
-                if (attribute.value)
-                    result.text += "=\"" + escapedValue(*attribute.value) + '"';
-                continue;
+            const QString value = attribute.value.value_or(QString()).trimmed();
+            const auto keep = [&](const QString &kept) { result.text += QString(" %1=\"%2\"").arg(key, kept); };
+            if (cell && (key == "colspan" || key == "rowspan")) {
+                // A span is a number or nothing: the layout would read an entity in it as a digit.
+                if (value.isEmpty() || value.size() > 5 || !std::all_of(value.begin(), value.end(), isDigit))
+                    continue;
+                const int span = std::clamp(value.toInt(), 1, maxSpan);
+                qint64 &widest = key == "colspan" ? result.colspan : result.rowspan;
+                widest = std::max(widest, qint64(span));
+                keep(QString::number(span));
+            } else if (key == "style") {
+                if (const QString style = keptStyle(value); !style.isEmpty())
+                    keep(style);
+            } else if (isKeptWord(kind, key, value)) {
+                keep(value.toLower());
+            } else if (key == "border" && kind == "table") {
+                // Whether the table has lines, not how thick they are.
+                keep(value.toDouble() > 0 ? "1" : "0");
+            } else if (key == "type" && (kind == "ol" || kind == "ul") && isListStyle(value)) {
+                keep(value);
+            } else if (key == "href" && kind == "a" && attribute.value) {
+                keep(escapedValue(*attribute.value));
             }
-            // A span is a number or nothing: the layout would read an entity in it as a digit.
-            const QString digits = attribute.value.value_or(QString()).trimmed();
-            if (digits.isEmpty() || digits.size() > 5 || !std::all_of(digits.begin(), digits.end(), isDigit))
-                continue;
-            const int value = std::clamp(digits.toInt(), 1, maxSpan);
-            qint64 &span = key == "colspan" ? result.colspan : result.rowspan;
-            span = std::max(span, qint64(value));
-            result.text += QString(" %1=\"%2\"").arg(key).arg(value);
         }
         return result;
+    }
+
+    /// An attribute that is a word of a few, or a colour.
+    static bool isKeptWord(const QString &kind, const QString &key, const QString &value)
+    {
+        const bool cell = kind == "td" || kind == "th";
+        const QString word = value.toLower();
+        if (key == "align")
+            return QStringList({"left", "right", "center", "justify"}).contains(word);
+        if (key == "valign")
+            return (cell || kind == "tr") && QStringList({"top", "middle", "bottom"}).contains(word);
+        if (key == "bgcolor")
+            return (cell || kind == "tr" || kind == "table") && isColour(value);
+        return key == "color" && kind == "font" && isColour(value);
+    }
+
+    /// Of a style, the declarations of emphasis, whose values are words and colours, and the margins of paragraphs,
+    /// in pixels of two digits at most, with which editors set paragraphs, cells and lists apart.
+    static QString keptStyle(const QString &style)
+    {
+        static const QMap<QString, QStringList> words = {
+            {"font-weight",
+             {"normal", "bold", "bolder", "lighter", "100", "200", "300", "400", "500", "600", "700", "800", "900"}},
+            {"font-style", {"normal", "italic", "oblique"}},
+            {"vertical-align", {"baseline", "sub", "super"}},
+            {"text-align", {"left", "right", "center", "justify"}},
+        };
+        static const QStringList margins = {"margin-top", "margin-bottom", "margin-left", "margin-right"};
+        static const QStringList lines = {"none", "underline", "overline", "line-through"};
+        QStringList kept;
+        for (const QString &declaration : style.split(';')) {
+            const int colon = int(declaration.indexOf(':'));
+            const QString property = declaration.left(colon).trimmed().toLower();
+            const QString value = declaration.mid(colon + 1).simplified().toLower();
+            const QStringList parts = value.split(' ');
+            const bool keptValue = words.value(property).contains(value)
+                                   || ((property == "color" || property == "background-color") && isColour(value))
+                                   || (margins.contains(property) && isSmallMargin(value))
+                                   || (property == "text-decoration" && parts.size() <= lines.size()
+                                       && std::all_of(parts.begin(), parts.end(),
+                                                      [](const QString &part) { return lines.contains(part); }));
+            if (colon > 0 && keptValue)
+                kept << property + ':' + value;
+        }
+        return kept.join("; ");
+    }
+
+    /// A colour by its name or as "#rgb" or "#rrggbb".
+    static bool isColour(const QString &value)
+    {
+        if (value.startsWith('#'))
+            return (value.size() == 4 || value.size() == 7)
+                   && std::all_of(value.begin() + 1, value.end(), isHexadecimal);
+        return !value.isEmpty() && value.size() <= 20 && std::all_of(value.begin(), value.end(), isLetter);
+    }
+
+    static bool isSmallMargin(const QString &value)
+    {
+        const QStringRef number = value.endsWith("px") ? value.leftRef(value.size() - 2) : value.midRef(0);
+        return !number.isEmpty() && number.size() <= 2 && std::all_of(number.begin(), number.end(), isDigit);
+    }
+
+    static bool isListStyle(const QString &value)
+    {
+        return QStringList({"1", "a", "A", "i", "I"}).contains(value)
+               || QStringList({"disc", "circle", "square", "none"}).contains(value.toLower());
     }
 
     /// Within quotes: every entity that it had, and nothing that could end it.

@@ -21,7 +21,8 @@ QStringList notesToShow(const QStringList &notes);
 // the script or the direction keeps changing, and tables, of which markup of a few hundred characters can ask for a
 // hundred thousand cells. So a character carries at most `attachedLimit` others, a stretch without a blank gets a
 // place where a line may break every `stretchLimit` characters, and the tables of all notes together have at most
-// `tableCellLimit` cells. With these, no note takes more than about a fifth of a second.
+// `tableCellLimit` cells, a cell inside another table counting twice for each. With these, no note takes more than
+// about a fifth of a second.
 inline constexpr int attachedLimit = 30;
 inline constexpr int stretchLimit = 100;
 inline constexpr qint64 tableCellLimit = 2000;
@@ -37,11 +38,14 @@ enum class Tables { Kept, AsText };
 struct BoundedMarkup
 {
     QString html;
-    qint64 tableCells = 0; ///< no fewer than its tables have, a table counting its rows times its widest row
+    /// No fewer than its tables have, a table counting its rows times its widest row, and twice that for each table
+    /// around it.
+    qint64 tableCells = 0;
 };
 
 /// Markup written again from the tags and the text that it is read as, so that the layout reads nothing else: what
-/// is not a well-formed tag or entity is shown as text, and its text is bounded as plain text is. Its tables are
+/// is not a well-formed tag or entity is shown as text, and its text is bounded as plain text is. Of the tags, those
+/// of emphasis, paragraphs, lists and tables stay, with attributes and styles that set no length. Its tables are
 /// written in the structure that the layout builds, so that they have no more cells than counted; with `AsText`
 /// they become lines of their cells.
 BoundedMarkup boundedMarkup(const QString &markup, Tables tables);

@@ -115,6 +115,7 @@ Result<> run(const QStringList &arguments)
 
 int main(int argc, char *argv[])
 {
+    platform::loadPluginsFromInstallation();
     const QCoreApplication application(argc, argv);
     const auto done = run(QCoreApplication::arguments().mid(1));
     if (!done)

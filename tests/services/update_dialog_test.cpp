@@ -13,7 +13,61 @@
 #include <QTextEdit>
 #include <QTextFrame>
 #include <QTextTable>
+
+#include <chrono>
+#include <condition_variable>
 #include <functional>
+#include <mutex>
+#include <thread>
+
+/// Fails the test, naming the step it was at, when a step has not ended long after it should have: a layout that
+/// loops for good never comes back to fail a check.
+class Watchdog
+{
+public:
+    Watchdog() : thread([this] { watch(); }) {}
+
+    ~Watchdog()
+    {
+        {
+            const std::lock_guard lock(mutex);
+            ended = true;
+        }
+        wake.notify_one();
+        thread.join();
+    }
+
+    void begin(const QString &name)
+    {
+        const std::lock_guard lock(mutex);
+        step = name;
+        deadline = std::chrono::steady_clock::now() + bound;
+        wake.notify_one();
+    }
+
+    void end() { begin({}); }
+
+private:
+    static constexpr std::chrono::seconds bound{30};
+
+    void watch()
+    {
+        std::unique_lock lock(mutex);
+        while (!ended) {
+            if (step.isEmpty())
+                wake.wait(lock);
+            else if (wake.wait_until(lock, deadline) == std::cv_status::timeout && !step.isEmpty())
+                qFatal("Not done after %lld s: %s", qint64(bound.count()), qUtf8Printable(step));
+        }
+    }
+
+    std::mutex mutex;
+    std::condition_variable wake;
+    QString step;
+    std::chrono::steady_clock::time_point deadline;
+    bool ended = false;
+    std::thread thread;
+};
 
 class UpdateDialogTest : public QObject
 {
@@ -128,6 +182,45 @@ private slots:
         QCOMPARE(pictureOfNotes("<p>x<img src=':/res/1.png'></p>"), pictureOfNotes("<p>x<img src=':/none'></p>"));
     }
 
+    // Each of these froze the desk for good, the layout looping on lengths near 2^25 pixels, or made its letters
+    // vanish. What they emphasise stays.
+    void theNotesSetNoLengthsButKeepTheirEmphasis_data()
+    {
+        QTest::addColumn<QString>("notes");
+        QTest::addColumn<QString>("shownAs");
+        const QString cell = "<table%1><tr><td>x</td></tr></table>";
+        const QString words = QString("ab ").repeated(300);
+        QTest::newRow("a cell's padding") << cell.arg(" cellpadding=99999999") << cell.arg("");
+        QTest::newRow("a cell's spacing") << cell.arg(" cellspacing=99999999") << cell.arg("");
+        QTest::newRow("a table's margin") << cell.arg(" style='margin-top:99999999px'") << cell.arg("");
+        QTest::newRow("the height of lines")
+            << QString("<p style='line-height:99999999%'>x y</p>").repeated(2) << QString("<p>x y</p>").repeated(2);
+        QTest::newRow("the size of letters") << "<p style='font-size:30000px'>" + words << "<p>" + words;
+        QTest::newRow("the spacing of letters") << "<p style='letter-spacing:100000000px'>abc</p>"
+                                                << "<p>abc</p>";
+        QTest::newRow("emphasis") << "<p style='font-size:30000px; font-weight:bold; font-style:italic'>x</p>"
+                                  << "<p><b><i>x</i></b></p>";
+    }
+
+    void theNotesSetNoLengthsButKeepTheirEmphasis()
+    {
+        QFETCH(QString, notes);
+        QFETCH(QString, shownAs);
+        const Booth booth;
+        Watchdog watchdog;
+        watchdog.begin(notes);
+        UpdateDialog dialog({{"", "9.0", notes, true}});
+        const User user(dialog);
+        auto *shown = user.find<QTextEdit>("txtNotes");
+        const QSizeF size = shown->document()->size();
+        const QImage picture = shown->grab().toImage();
+        watchdog.end();
+        UpdateDialog plain({{"", "9.0", shownAs, true}});
+        auto *plainNotes = User(plain).find<QTextEdit>("txtNotes");
+        QCOMPARE(size, plainNotes->document()->size());
+        QCOMPARE(picture, plainNotes->grab().toImage());
+    }
+
     void theNotesAreBoundedWhereTheyAreCut_data()
     {
         QTest::addColumn<QStringList>("notes");
@@ -224,29 +317,53 @@ private slots:
         QTest::addColumn<qint64>("tableCells");
         const auto row = [](const char *name, const QString &markup, bool tablesAsText, const QString &html,
                             qint64 tableCells) { QTest::newRow(name) << markup << tablesAsText << html << tableCells; };
-        row("tags", "<P Style='color: red' align=center>x<br/></P><hr noshade>", false,
-            R"(<P Style="color: red" align="center">x<br/></P><hr noshade>)", 0);
-        row("values keep their entities and no quote", R"(<a title='&amp; "<b>" & more'>)", false,
-            R"(<a title="&amp; &quot;&lt;b>&quot; &amp; more">)", 0);
+        row("tags", "<P Style='color: red' align=Center>x<br/></P><hr noshade><Foo>y</foo>", false,
+            R"(<p style="color:red" align="center">x<br/></p><hr>y)", 0);
+        row("values keep their entities and no quote", R"(<a href='&amp; "<b>" & more'>)", false,
+            R"(<a href="&amp; &quot;&lt;b>&quot; &amp; more">)", 0);
+        row("no lengths",
+            "<table cellpadding=99999999 CellSpacing=2 border=3 width=100% height=9 bgcolor=#EEE background=x.png "
+            "style='margin-top:99999999px'><tr valign=TOP height=9><td width=9 colspan=2>a<td valign=99>b</table>"
+            "<font size=7 face=x color=Red>c</font><ol type=a start=99999999><li value=9>d</ol><img width=99999999>"
+            "<hr width=99999999 size=9><span class=c dir=rtl title=t>e</span>",
+            false,
+            "<table border=\"1\" bgcolor=\"#eee\"><tr valign=\"top\"><td colspan=\"2\">a</td><td>b</td></tr></table>"
+            R"(<font color="red">c</font><ol type="a"><li>d</ol><hr><span>e</span>)",
+            3);
+        row("of a style, emphasis and small margins",
+            "<p style='line-height:99999999%; FONT-WEIGHT: Bold;color:#C00;font-size:30000px;text-decoration: "
+            "underline  line-through;letter-spacing:100000000px;font: bold 99999px serif;font-style:italic "
+            "!important;margin-top:12px;margin-left:99999999px;margin-bottom:100px;margin-right:1em;margin:0'>x",
+            false,
+            "<p style=\"font-weight:bold; color:#c00; text-decoration:underline line-through; margin-top:12px\">x", 0);
+        row("what the layout hides is left out",
+            "<html><HEAD><title>t</title><style>p { margin: 99999999px }</style></head><body><b>x</b><script>y"
+            "</script><Style>z",
+            false, "<b>x</b>", 0);
         row("what is no tag is text", R"(1 < 2 <t&#100;> <td"> <!-- <td> -->.)", false,
             R"(1 &lt; 2 &lt;td> &lt;td"> .)", 0);
         row("no declarations", "<?xml version='1.0'?><!DOCTYPE html><b>x</b>", false, "<b>x</b>", 0);
         row("entities", "&amp;&nbsp;&#x10D0;&#4304;&#60;b>&bogus &#0;", false, "&amp;&nbsp;აა&lt;b>&amp;bogus ", 0);
         row("the text is bounded", "<b>a" + QString(attachedLimit + 1, QChar(0x0301)) + "</b>", false,
             "<b>a" + QString(attachedLimit, QChar(0x0301)) + "</b>", 0);
+        row("marks by number are bounded as written out", "<b>a" + QString("&#769;&#x301;").repeated(20), false,
+            "<b>a" + QString(attachedLimit, QChar(0x0301)), 0);
+        row("and characters that attach by name", "<b>a" + QString("&#769;&zwj;&zwnj;&lrm;&rlm;&shy;").repeated(9),
+            false, "<b>a" + (QChar(0x0301) + QString::fromUtf16(u"\u200D\u200C\u200E\u200F\u00AD")).repeated(5), 0);
         row("spans are numbers",
             "<table><tr><td COLSPAN=3>a<td colspan=' 30000 '>b<td colspan=&#51;0><tr><th rowspan=2>", false,
             R"(<table><tr><td colspan="3">a</td><td colspan="20480">b</td><td></td></tr><tr><th rowspan="2"></th></tr>)"
             "</table>",
             2 * (3 + 20480 + 1 + 1));
-        row("each table's rows by its widest row", "<table><tr><td><table><tr><td>a<td>b</table><tr><td>c</table>",
-            false, "<table><tr><td><table><tr><td>a</td><td>b</td></tr></table></td></tr><tr><td>c</td></tr></table>",
-            1 * 2 + 2 * 1);
+        row("each table's rows by its widest row, twice in a table",
+            "<table><tr><td><table><tr><td>a<td>b</table><tr><td>c</table>", false,
+            "<table><tr><td><table><tr><td>a</td><td>b</td></tr></table></td></tr><tr><td>c</td></tr></table>",
+            1 * 2 * 2 + 2 * 1);
         row("rows and cells only in their places", "<tr><td>a<table>b<td>c<b>d</table>e</b>", false,
             "a<table><tr><td>c<b>d</b></td></tr></table>e</b>", 1);
         row("no closing tag reaches out of a cell",
             "<body><p><table><tr><td><p>a<p>b</p></p></i></body><td>c</table></body>", false,
-            "<body><p></p><table><tr><td><p>a<p>b</p></p></td><td>c</td></tr></table></body>", 2);
+            "<p></p><table><tr><td><p>a<p>b</p></p></td><td>c</td></tr></table>", 2);
         row("tables as text", "<table><tr><td>a<td>b</td><tr><th>c</table>d", true, "<br> a b<br> cd", 0);
     }
 
@@ -259,19 +376,19 @@ private slots:
         QTEST(bounded.tableCells, "tableCells");
     }
 
-    void markupAsAnEditorWritesItIsShownAsItWas()
+    void markupAsAnEditorWritesItIsShownAsItWasButForItsLengths()
     {
+        const QString markup = "<h2>1.2.0</h2><p>ახალი <b>ფუნქცია</b>, <i>შესწორება</i> &amp; <a "
+                               "href='http://maker.example/?a=1&b=2'>ბმული</a>&nbsp;&#8212;</p><ul><li>ერთი</li><li "
+                               "style='color:#c00'>ორი</li></ul><table border=1 %1><tr><th colspan=2>თავი</th></tr>"
+                               "<tr><td>1</td><td>2</td></tr></table><pre>  კოდი  </pre>";
         QTextDocument written;
-        written.setHtml("<h2>1.2.0</h2><p>ახალი <b>ფუნქცია</b>, <i>შესწორება</i> &amp; <a "
-                        "href='http://maker.example/?a=1&b=2'>ბმული</a>&nbsp;&#8212;</p><ul><li>ერთი</li><li "
-                        "style='color:#c00'>ორი</li></ul><table border=1 cellpadding=2><tr><th colspan=2>თავი</th></tr>"
-                        "<tr><td>1</td><td>2</td></tr></table><pre>  კოდი  </pre>");
-        const QString editors = written.toHtml();
-        QTextDocument read;
-        read.setHtml(editors);
+        written.setHtml(markup.arg("cellpadding=2"));
         QTextDocument shown;
-        shown.setHtml(boundedMarkup(editors, Tables::Kept).html);
-        QCOMPARE(shown.toHtml(), read.toHtml());
+        shown.setHtml(boundedMarkup(written.toHtml(), Tables::Kept).html);
+        QTextDocument withoutLengths;
+        withoutLengths.setHtml(markup.arg(""));
+        QCOMPARE(shown.toHtml(), withoutLengths.toHtml());
     }
 
     void theLayoutBuildsLittleWhateverTheNotesAskFor()
@@ -305,27 +422,63 @@ private slots:
         QCOMPARE(shown.mid(shown.size() - lines.size()), lines);
     }
 
-    // Whatever tags a note holds, in whatever order, the layout builds no more cells than were counted.
-    void noMarkupBuildsMoreCellsThanCounted()
+    // Whatever a note holds, tags in any order with any attributes, styles and lengths, the layout builds no more
+    // cells than were counted, and it comes to an end at the dialog's width.
+    void noMarkupBuildsMoreCellsThanCountedOrHoldsUpTheLayout()
     {
-        QStringList tags = {"x", " ", "<td colspan=3>", "<td rowspan=2>", "<table/>", "<td/>", "<p/>", "<b/>"};
-        for (const char *name :
-             {"table", "tr",   "td",   "th",    "thead",  "tbody", "caption",  "p",    "b",         "li",
-              "ul",    "body", "html", "head",  "br",     "img",   "div",      "pre",  "a",         "dl",
-              "dt",    "dd",   "hr",   "style", "script", "col",   "colgroup", "font", "blockquote"})
-            tags << QString("<%1>").arg(name) << QString("</%1>").arg(name);
+        const Booth booth;
+        UpdateDialog dialog({{"", "9.0", "", true}});
+        const qreal width = User(dialog).find<QTextEdit>("txtNotes")->document()->textWidth();
+        QStringList names = {"table", "tr",       "td",         "th",    "thead",  "tbody", "caption", "p",    "b",
+                             "li",    "ul",       "ol",         "dl",    "dt",     "dd",    "body",    "html", "head",
+                             "br",    "img",      "hr",         "div",   "pre",    "a",     "span",    "font", "h1",
+                             "col",   "colgroup", "blockquote", "style", "script", "title", "sub"};
+        const QStringList attributes = {"cellpadding", "cellspacing", "border", "width",  "height",  "colspan",
+                                        "rowspan",     "size",        "align",  "valign", "bgcolor", "color",
+                                        "type",        "start",       "href",   "src",    "face"};
+        const QStringList properties = {
+            "margin",          "margin-top",  "margin-left",    "padding",        "padding-left",
+            "line-height",     "font-size",   "letter-spacing", "word-spacing",   "text-indent",
+            "width",           "height",      "border-width",   "font",           "-qt-block-indent",
+            "-qt-list-indent", "font-weight", "white-space",    "vertical-align", "color"};
+        const QStringList values = {"99999999",  "99999999px", "99999999%", "33554432", "30000px", "20000pt",
+                                    "1e9px",     "-99999999",  "9999999em", "99",       "40%",     "2",
+                                    "&#57;9999", "bold",       "pre",       "sub",      "#c00",    "x"};
+        const QStringList texts = {"x", " ", "x y", "&#769;", QString(QChar(0x0301)), "&zwj;", "&amp;"};
         quint32 seed = 1;
         const auto random = [&seed](int below) {
             seed = seed * 1664525U + 1013904223U;
             return int((seed >> 8) % quint32(below));
         };
+        const auto any = [&random](const QStringList &list) { return list[random(int(list.size()))]; };
+        const auto tag = [&] {
+            QString written = (random(4) == 0 ? "</" : "<") + any(names);
+            for (int attribute = random(4); attribute > 0; --attribute) {
+                if (random(3) > 0) {
+                    written += ' ' + any(attributes) + "='" + any(values) + '\'';
+                    continue;
+                }
+                written += " style='";
+                for (int property = random(3); property >= 0; --property)
+                    written += any(properties) + ':' + any(values) + ';';
+                written += '\'';
+            }
+            return written + (random(8) == 0 ? "/>" : ">");
+        };
+        Watchdog watchdog;
         for (int note = 0; note < 3000; ++note) {
             QString markup;
-            for (int tag = random(60); tag >= 0; --tag)
-                markup += tags[random(int(tags.size()))];
+            for (int token = random(60); token >= 0; --token)
+                markup += random(3) == 0 ? any(texts) : tag();
             const BoundedMarkup bounded = boundedMarkup(markup, Tables::Kept);
             QVERIFY2(tableCellsOf(bounded.html) <= bounded.tableCells, qPrintable(markup));
             QVERIFY2(tableCellsOf(boundedMarkup(markup, Tables::AsText).html) == 0, qPrintable(markup));
+            watchdog.begin(markup);
+            QTextDocument laidOut;
+            laidOut.setHtml(bounded.html);
+            laidOut.setTextWidth(width);
+            laidOut.size();
+            watchdog.end();
         }
     }
 

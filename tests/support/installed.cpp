@@ -25,6 +25,17 @@ void installPrograms(const QString &folder)
         qFatal("Cannot install: %s", run.errors.constData());
 }
 
+void installAsBooth(const QString &folder)
+{
+#ifdef Q_OS_WIN
+    const ProgramRun run = runProgram(PYTHON_PROGRAM, {"-m", "zipfile", "-e", WINDOWS_ZIP, folder});
+    if (run.exitCode != 0)
+        qFatal("Cannot unpack the booth's archive: %s", run.errors.constData());
+#else
+    installPrograms(folder);
+#endif
+}
+
 #ifdef Q_OS_WIN
 namespace {
 

@@ -5,6 +5,10 @@
 /// Lays this build out in `folder` with `cmake --install`. The test must depend on every program that is installed.
 void installPrograms(const QString &folder);
 
+/// Lays out an installation as a booth receives it: on Windows the booth's archive, unpacked in `folder`; elsewhere
+/// as `installPrograms` does. On Windows the test must depend on windows_zip.
+void installAsBooth(const QString &folder);
+
 /// As `runProgram`, in the program's own folder, and waits also for whatever it starts detached.
 /// `output` is what they all wrote, errors included; `exitCode` is that of the first.
 ProgramRun runWithSuccessors(const QString &program, const QStringList &arguments);

@@ -25,16 +25,6 @@ class DayTest : public QObject
         QVERIFY2(run.exitCode == 0, run.errors);
     }
 
-    // A Windows booth receives the installation as an archive, and unpacks it where it likes.
-    static void install(const QString &folder)
-    {
-#ifdef Q_OS_WIN
-        QCOMPARE(runProgram(PYTHON_PROGRAM, {"-m", "zipfile", "-e", WINDOWS_ZIP, folder}).exitCode, 0);
-#else
-        installPrograms(folder);
-#endif
-    }
-
     void logIn()
     {
         cashier.type("lineEdit_2", "დილა");
@@ -83,7 +73,7 @@ private slots:
     {
         // In this zone it is about noon, so the day cannot end under the test.
         qputenv("TZ", "NOON" + QByteArray::number(QDateTime::currentDateTimeUtc().time().hour() - 12));
-        install(folder);
+        installAsBooth(folder);
         setUp({"init", folder}, "ოქროს ლარი\nთბილისი\n0412\n04.02.2021\nნინო\nდილა\nხარჯი");
         setUp({"set", folder, "RegulatorMailbox"}, "reports@regulator.example");
         setUp({"set", folder, "WebHost"}, maker.host());
@@ -96,14 +86,11 @@ private slots:
             QSKIP("An earlier step has failed");
     }
 
-    void cleanup()
-    {
-        goingWell = goingWell && !QTest::currentTestFailed();
-    }
+    void cleanup() { goingWell = goingWell && !QTest::currentTestFailed(); }
 
     void loginAndRates()
     {
-        cashier.start(folder);
+        QVERIFY(cashier.start(folder));
         logIn();
         QCOMPARE(cashier.text("ObjectName"), "ოქროს ლარი");
         QVERIFY(!onlyFileIn("backup database", "database").isEmpty());
@@ -200,17 +187,7 @@ private slots:
 
     void update()
     {
-        const QString release = QDir::homePath() + "/release";
-        install(release);
-        const QString tarvex = platform::programPath(release, "Tarvex");
-        QVERIFY(QFile::remove(tarvex) && QFile::copy(NEXT_PROGRAM, tarvex));
-        maker.release(NEXT_VERSION, release);
-
-        cashier.trigger("actionUpdate");
-        cashier.click("btnUpdate");
-        QCOMPARE(cashier.exitCode(), 0);
-
-        cashier.awaitTarvex();
+        QCOMPARE(cashier.updateToNextVersion(maker), 0);
         logIn();
         QCOMPARE(cashier.title(), "Tarvex " NEXT_VERSION);
         expectClosingBalances();
@@ -221,7 +198,7 @@ private slots:
 
     void restart()
     {
-        cashier.start(folder);
+        QVERIFY(cashier.start(folder));
         logIn();
         expectClosingBalances();
         cashier.click("yidvagayidva");

@@ -1,6 +1,7 @@
 #include "system/remote_cashier.h"
 
 #include "platform/platform.h"
+#include "support/installed.h"
 
 #include <QDir>
 #include <QJsonArray>
@@ -21,11 +22,10 @@ void await(const QString &what, const std::function<bool()> &happened)
 RemoteCashier::RemoteCashier(const QString &certificate)
 {
     m_server.listen("remote_hand");
-    qputenv("QT_PLUGIN_PATH", PLUGIN_FOLDER);
     qputenv("QT_QPA_GENERIC_PLUGINS", "remote_hand");
 #ifdef Q_OS_WIN
     // Windows finds the libraries that a plug-in imports beside the program or on PATH, never beside the plug-in.
-    const QString generic = QDir::toNativeSeparators(PLUGIN_FOLDER "/generic");
+    const QString generic = QDir::toNativeSeparators(QFileInfo(HAND_PLUGIN).path());
     qputenv("PATH", generic.toLocal8Bit() + ';' + qgetenv("PATH"));
 #endif
     qputenv("REMOTE_HAND_SOCKET", QFile::encodeName(m_server.fullServerName()));
@@ -33,11 +33,25 @@ RemoteCashier::RemoteCashier(const QString &certificate)
     m_process.setProcessChannelMode(QProcess::ForwardedChannels);
 }
 
-void RemoteCashier::start(const QString &folder)
+void RemoteCashier::equip(const QString &installation)
 {
+    // Tarvex takes its plug-ins from its own folder alone.
+    const QString hand = installation + "/generic/" + QFileInfo(HAND_PLUGIN).fileName();
+    if (!QDir().mkpath(installation + "/generic") || !(QFile::exists(hand) || QFile::copy(HAND_PLUGIN, hand)))
+        qFatal("Cannot give %s the remote hand", qUtf8Printable(installation));
+}
+
+bool RemoteCashier::start(const QString &folder)
+{
+    equip(folder);
     m_process.setWorkingDirectory(folder);
     m_process.start(platform::programPath(folder, "Tarvex"), QStringList());
-    awaitTarvex();
+    await("Tarvex to start",
+          [this] { return m_server.hasPendingConnections() || m_process.state() == QProcess::NotRunning; });
+    if (!m_server.hasPendingConnections())
+        return false;
+    m_hand = m_server.nextPendingConnection();
+    return true;
 }
 
 void RemoteCashier::awaitTarvex()
@@ -55,6 +69,24 @@ int RemoteCashier::exitCode()
 {
     await("the exit code", [this] { return m_process.state() == QProcess::NotRunning; });
     return m_process.exitStatus() == QProcess::NormalExit ? m_process.exitCode() : -1;
+}
+
+int RemoteCashier::updateToNextVersion(Maker &maker)
+{
+    const QString release = QDir::homePath() + "/release";
+    installAsBooth(release);
+    equip(release);
+    const QString tarvex = platform::programPath(release, "Tarvex");
+    if (!QFile::remove(tarvex) || !QFile::copy(NEXT_PROGRAM, tarvex))
+        qFatal("Cannot put the next Tarvex into the release");
+    maker.release(NEXT_VERSION, release);
+
+    trigger("actionUpdate");
+    click("btnUpdate");
+    const int code = exitCode();
+    if (code == 0)
+        awaitTarvex();
+    return code;
 }
 
 void RemoteCashier::editCell(const QString &name, int row, int column, const QString &text)

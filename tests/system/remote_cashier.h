@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/maker.h"
+
 #include <QLocalServer>
 #include <QProcess>
 
@@ -11,13 +13,18 @@ public:
     /// Every Tarvex started from now on trusts this certificate.
     explicit RemoteCashier(const QString &certificate);
 
-    void start(const QString &folder);
+    /// False when Tarvex ends before it comes up.
+    [[nodiscard]] bool start(const QString &folder);
     /// Turns to the next Tarvex that comes up, whoever started it.
     void awaitTarvex();
     /// Waits until the Tarvex that it works with has ended.
     void awaitEnd();
     /// Of the process that `start` started, once that has ended.
     int exitCode();
+    /// Publishes a release of the next version, the booth's installation with next_tarvex in the place of Tarvex,
+    /// and has Tarvex install it. Gives the exit code of that Tarvex, and when it is 0 turns to the one that Updater
+    /// starts at the end.
+    int updateToNextVersion(Maker &maker);
 
     void click(const QString &name) { ask({"click", name}); }
     void type(const QString &name, const QString &text) { ask({"type", name, text}); }
@@ -32,6 +39,8 @@ public:
     QString box() { return ask({"box"}).first(); }
 
 private:
+    /// Gives an installation the plug-in, which each Tarvex started from it loads.
+    static void equip(const QString &installation);
     QStringList ask(const QStringList &command);
 
     QLocalServer m_server;

@@ -1,5 +1,6 @@
-// A Qt plug-in through which a test works the windows of an installed, unchanged Tarvex. Qt loads it because
-// QT_QPA_GENERIC_PLUGINS names it. It takes one command a line, as a JSON array, from the socket of RemoteCashier.
+// A Qt plug-in through which a test works the windows of an installed, unchanged Tarvex. Qt loads it from the
+// installation's folder "generic" because QT_QPA_GENERIC_PLUGINS names it. It takes one command a line, as a JSON
+// array, from the socket of RemoteCashier.
 
 #include "support/user.h"
 
