@@ -35,16 +35,19 @@ void HttpServer::answer(QTcpSocket &socket, const QByteArray &body, const QByteA
     socket.disconnectFromHost();
 }
 
+// Paced by a timer: a stream that feeds itself from its own signals leaves no turn to the program under test on
+// Windows, where this server shares its thread.
 void HttpServer::flood(QTcpSocket &socket, const QByteArray &head, const QByteArray &piece, int interval)
 {
     socket.write(head);
     auto *pump = new QTimer(&socket);
     QObject::connect(pump, &QTimer::timeout, &socket, [&socket, piece, interval] {
-        if (interval > 0)
-            socket.write(piece);
-        else
+        if (interval == 0) {
             while (socket.bytesToWrite() < 64 * 1024)
                 socket.write(piece);
+        } else if (socket.bytesToWrite() == 0) {
+            socket.write(piece);
+        }
     });
     QObject::connect(&socket, &QTcpSocket::disconnected, pump, &QTimer::stop);
     pump->start(interval);

@@ -1,6 +1,7 @@
 // A stand-in for a program that a test lets be started: it writes its arguments, each in brackets, into NAME.started
 // beside itself, NAME being its file name without ".exe", and its working folder into the file that the environment's
-// STAND_IN_FOLDER names, if any. A program of its own, without Qt, so that a copy runs wherever it is put.
+// STAND_IN_FOLDER names, if any; then it ends once there is no NAME.held beside it. A program of its own, without Qt,
+// so that a copy runs wherever it is put.
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
@@ -76,6 +77,16 @@ bool writeWhole(const std::string &path, const std::string &content)
            && MoveFileExW(wide(draft).c_str(), wide(path).c_str(), MOVEFILE_REPLACE_EXISTING);
 }
 
+bool exists(const std::string &path)
+{
+    return GetFileAttributesW(wide(path).c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+void waitAWhile()
+{
+    Sleep(10);
+}
+
 } // namespace
 #else
 #include <climits>
@@ -117,6 +128,16 @@ bool writeWhole(const std::string &path, const std::string &content)
     return std::fclose(file) == 0 && written && std::rename(draft.c_str(), path.c_str()) == 0;
 }
 
+bool exists(const std::string &path)
+{
+    return access(path.c_str(), F_OK) == 0;
+}
+
+void waitAWhile()
+{
+    usleep(10000);
+}
+
 } // namespace
 #endif
 
@@ -128,5 +149,9 @@ int main(int argc, char *argv[])
     // The folder first: a test that sees the arguments may look for it at once.
     if (const auto file = folderFile(); file && !writeWhole(*file, workingFolder()))
         return 1;
-    return writeWhole(ownName() + ".started", record) ? 0 : 1;
+    if (!writeWhole(ownName() + ".started", record))
+        return 1;
+    while (exists(ownName() + ".held"))
+        waitAWhile();
+    return 0;
 }
