@@ -1,9 +1,13 @@
-// How long the desk stops answering, and how much memory it takes and keeps, when the update feed is hostile.
+// How long the desk stops answering, and how much memory it takes and keeps, when the update feed is hostile, or the
+// name service that the buy/sell form asks.
 // Runs the main window on the X display that DISPLAY names (an Xvfb will do), with a feed served on loopback, one
 // process for each feed. The desk's clock is a timer of 1 ms: its longest gap is the longest freeze, from the first
-// show of the main window to the end of the check, the dialog shown, painted and scrolled to its end included.
+// show of the main window to the end of the check, the dialog shown, painted and scrolled to its end included. A name
+// service is asked by the buy/sell form, shown on its own, from the click on its lookup to the box that the lookup
+// ends in, or to two seconds after the cashier has left the form while the answer was still coming.
 
 #include "app/main_window.h"
+#include "operations/exchange_form.h"
 #include "res/looks.h"
 #include "support/booth.h"
 #include "support/dialogs.h"
@@ -12,7 +16,9 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QLineEdit>
 #include <QLoggingCategory>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QTcpSocket>
 #include <QTemporaryDir>
@@ -28,13 +34,31 @@
 
 namespace {
 
-enum class Served { Whole, Deflated, Endless };
+enum class Served { Whole, Deflated, Flooded };
 
 struct Feed
 {
-    QByteArray body;
+    QByteArray body; ///< first, if it is flooded
     Served served = Served::Whole;
+    QByteArray piece = {}; ///< written again and again after the body, as fast as it is read
 };
+
+Feed flooding(const QByteArray &head, const QByteArray &piece)
+{
+    return {head, Served::Flooded, piece};
+}
+
+const QByteArray ok = "HTTP/1.1 200 OK\r\n";
+const QByteArray chunked = ok + "Transfer-Encoding: chunked\r\n\r\n";
+
+/// `pattern` once for each number up to `count`, which takes the place of its %1
+QByteArray attributes(int count, const QString &pattern)
+{
+    QByteArray written;
+    for (int attribute = 0; attribute < count; ++attribute)
+        written += pattern.arg(attribute).toLatin1();
+    return written;
+}
 
 /// Versions from 9.0.0 down, one for each of the notes.
 Feed offering(const QStringList &notes)
@@ -131,8 +155,37 @@ const std::vector<std::pair<const char *, std::function<Feed()>>> feeds = {
      }},
     {"an endless feed",
      [] {
-         return Feed{{}, Served::Endless};
+         return flooding(ok + "Connection: close\r\n\r\n<Apps><App version='9.0.0'><Text>", QByteArray(megabyte, 'a'));
      }},
+    {"an element of 23,000 attributes",
+     [] {
+         return Feed{"<Apps><App version='9.0.0' offer_install='1'" + attributes(23000, " a%1='1'")
+                     + "><Text>x</Text></App></Apps>"};
+     }},
+    {"8,000 namespaces declared, and an element of 8,000 attributes in them",
+     [] {
+         return Feed{"<Apps" + attributes(8000, " xmlns:p%1='u%1'") + "><App version='9.0.0' offer_install='1'"
+                     + attributes(8000, " p%1:a='1'") + "><Text>x</Text></App></Apps>"};
+     }},
+    {"endless header lines", [] { return flooding(ok, "X-Flood: " + QByteArray(50, 'a') + "\r\n"); }},
+    {"an endless status line", [] { return flooding("HTTP/1.1 200 ", QByteArray(1024, 'a')); }},
+    {"endless interim answers", [] { return flooding({}, "HTTP/1.1 100 Continue\r\n\r\n"); }},
+    {"a chunk extension without end", [] { return flooding(chunked + "1;", QByteArray(1024, 'a')); }},
+    {"endless one-byte chunks", [] { return flooding(chunked, QByteArray("1\r\na\r\n").repeated(1000)); }},
+};
+
+struct Lookup
+{
+    const char *name;
+    Feed answer;
+    int interval = 0;  ///< ms between two pieces, if they do not come as fast as they are read
+    bool left = false; ///< the cashier leaves the form one second after the click
+};
+
+const std::vector<Lookup> lookups = {
+    {"endless header lines", flooding(ok, "X-Flood: " + QByteArray(50, 'a') + "\r\n")},
+    {"endless one-byte chunks", flooding(chunked, QByteArray("1\r\na\r\n").repeated(1000))},
+    {"one-byte chunks every 10 ms, the form left", flooding(chunked, "1\r\na\r\n"), 10, true},
 };
 
 long residentMegabytes()
@@ -154,7 +207,35 @@ long peakMegabytes()
     return usage.ru_maxrss / 1024;
 }
 
-// One feed at the desk; prints the longest freeze in ms and the memory before, at the peak and after.
+/// The desk's clock, from its making on; prints the longest freeze in ms and the memory before, at the peak and now.
+class DeskClock
+{
+public:
+    DeskClock() : before(residentMegabytes())
+    {
+        QObject::connect(&desk, &QTimer::timeout, [this] {
+            longest = std::max(longest, clock.elapsed() - last);
+            last = clock.elapsed();
+        });
+        clock.start();
+        desk.start(1);
+    }
+
+    void print(const QString &outcome) const
+    {
+        std::printf("%lld ms | %ld MB | %ld MB | %ld MB | %s\n", qint64(longest), before, peakMegabytes(),
+                    residentMegabytes(), qUtf8Printable(outcome));
+    }
+
+private:
+    long before;
+    QElapsedTimer clock;
+    qint64 last = 0;
+    qint64 longest = 0;
+    QTimer desk;
+};
+
+// One feed at the desk.
 int atTheDesk(const QString &host)
 {
     const Booth booth;
@@ -173,38 +254,55 @@ int atTheDesk(const QString &host)
     });
     MainWindow window;
     QTest::qWait(200);
-    const long before = residentMegabytes();
 
-    QElapsedTimer clock;
-    qint64 last = 0;
-    qint64 longest = 0;
-    QTimer desk;
-    QObject::connect(&desk, &QTimer::timeout, [&] {
-        longest = std::max(longest, clock.elapsed() - last);
-        last = clock.elapsed();
-    });
-    clock.start();
-    desk.start(1);
+    const DeskClock clock;
     window.show();
     const bool ended = QTest::qWaitFor([&] { return !window.findChild<UpdateThread *>(); }, 120000);
     QTest::qWait(500);
     for (const QString &box : dialogs.takeBoxes())
         outcome = box;
-    std::printf("%lld ms | %ld MB | %ld MB | %ld MB | %s\n", qint64(longest), before, peakMegabytes(),
-                residentMegabytes(), ended ? qUtf8Printable(outcome) : "check not ended");
+    clock.print(ended ? outcome : "check not ended");
     return EXIT_SUCCESS;
 }
 
-void serveEndlessly(QTcpSocket &socket)
+// One lookup at the buy/sell form, which the cashier may leave.
+int atTheForm(const QString &host, bool left)
 {
-    socket.write("HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n<Apps><App version='9.0.0'><Text>");
-    auto *pump = new QTimer(&socket);
-    QObject::connect(pump, &QTimer::timeout, &socket, [&socket] {
-        if (socket.bytesToWrite() < megabyte)
-            socket.write(QByteArray(megabyte, 'a'));
-    });
-    QObject::connect(&socket, &QTcpSocket::disconnected, pump, &QTimer::stop);
-    pump->start(0);
+    const Booth booth;
+    booth.set(setting::lookupHost, host);
+    Dialogs dialogs;
+    auto form = std::make_unique<yidvagayidva>();
+    form->show();
+    QTest::qWait(200);
+
+    const DeskClock clock;
+    QTest::keyClicks(form->findChild<QLineEdit *>("PersonIdNumber"), "1");
+    QTest::mouseClick(form->findChild<QPushButton *>("LastOperation"), Qt::LeftButton);
+    QStringList boxes;
+    if (left) {
+        QTest::qWait(1000);
+        form.reset();
+        boxes << "form left";
+    }
+    const bool ended = QTest::qWaitFor(
+        [&] {
+            boxes += dialogs.takeBoxes();
+            return !boxes.isEmpty();
+        },
+        120000);
+    QTest::qWait(2000);
+    clock.print(ended ? boxes.join(", ") : "lookup not ended");
+    return EXIT_SUCCESS;
+}
+
+void answer(QTcpSocket &socket, const Feed &feed, int interval = 0)
+{
+    if (feed.served == Served::Flooded)
+        return HttpServer::flood(socket, feed.body, feed.piece, interval);
+    const QByteArray encoding = feed.served == Served::Deflated ? "Content-Encoding: deflate\r\n" : "";
+    socket.write("HTTP/1.1 200 OK\r\nConnection: close\r\n" + encoding
+                 + "Content-Length: " + QByteArray::number(feed.body.size()) + "\r\n\r\n" + feed.body);
+    socket.disconnectFromHost();
 }
 
 int serveEach(const QString &program)
@@ -214,17 +312,23 @@ int serveEach(const QString &program)
     for (const auto &[name, make] : feeds) {
         const Feed feed = make();
         HttpServer server;
-        server.handle("/downloads/Software/Tarvex/Update.xml", [&feed](QTcpSocket &socket) {
-            if (feed.served == Served::Endless)
-                return serveEndlessly(socket);
-            const QByteArray encoding = feed.served == Served::Deflated ? "Content-Encoding: deflate\r\n" : "";
-            socket.write("HTTP/1.1 200 OK\r\nConnection: close\r\n" + encoding
-                         + "Content-Length: " + QByteArray::number(feed.body.size()) + "\r\n\r\n" + feed.body);
-            socket.disconnectFromHost();
-        });
+        server.handle("/downloads/Software/Tarvex/Update.xml", [&feed](QTcpSocket &socket) { answer(socket, feed); });
         const ProgramRun run = runProgram(program, {"desk", server.host()});
         std::printf("| %s | %lld | %s |\n", name, qint64(feed.body.size()),
                     run.exitCode == 0 ? qPrintable(run.output.trimmed()) : "failed");
+        std::fflush(stdout);
+    }
+    std::printf("\n| name service | longest freeze | memory before | peak | after | outcome |\n"
+                "|---|---|---|---|---|---|\n");
+    // Its port is fixed, so it listens on a loopback address of its own.
+    const qint64 pid = QCoreApplication::applicationPid();
+    const QString address = QString("127.1.%1.%2").arg(pid / 250 % 250).arg(pid % 250 + 1);
+    for (const Lookup &lookup : lookups) {
+        HttpServer server(address, 20200);
+        server.handle("/ExchangeService/TarvexService.svc/GetContactName/personal_n=1",
+                      [&lookup](QTcpSocket &socket) { answer(socket, lookup.answer, lookup.interval); });
+        const ProgramRun run = runProgram(program, {lookup.left ? "left" : "form", address});
+        std::printf("| %s | %s |\n", lookup.name, run.exitCode == 0 ? qPrintable(run.output.trimmed()) : "failed");
         std::fflush(stdout);
     }
     return EXIT_SUCCESS;
@@ -238,7 +342,8 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "Give it an X display in DISPLAY, such as an Xvfb of its own.\n");
         return EXIT_FAILURE;
     }
-    const bool desk = argc == 3 && QByteArray(argv[1]) == "desk";
+    const QByteArray role = argc == 3 ? argv[1] : "";
+    const bool desk = role == "desk" || role == "form" || role == "left";
     const QTemporaryDir home;
     for (const char *name : {"HOME", "TMPDIR", "XDG_RUNTIME_DIR"})
         qputenv(name, QFile::encodeName(home.path()));
@@ -249,5 +354,9 @@ int main(int argc, char *argv[])
     QApplication::setApplicationVersion(TARVEX_VERSION);
     QApplication::setQuitOnLastWindowClosed(false);
     applyLooks();
-    return desk ? atTheDesk(argv[2]) : serveEach(QApplication::applicationFilePath());
+    if (role == "desk")
+        return atTheDesk(argv[2]);
+    if (desk)
+        return atTheForm(argv[2], role == "left");
+    return serveEach(QApplication::applicationFilePath());
 }

@@ -3,6 +3,7 @@
 #include "app/login_dialog.h"
 #include "app/main_window.h"
 #include "core/app_state.h"
+#include "platform/installation.h"
 #include "platform/platform.h"
 #include "res/looks.h"
 #include "widgets/message_boxes.h"
@@ -31,11 +32,20 @@ void prepareApplication(const QString &version)
 
 int runTarvex()
 {
-    // One desk per installation: each would check a payout against balances that the other is changing.
-    platform::FolderLock installation;
-    if (installation.take(QDir::currentPath(), predecessorEnding) == platform::FolderLock::HeldElsewhere) {
+    // One desk per database, whatever installation names it: each would check a payout against balances that the
+    // other is changing. A database that cannot be opened is not found, as the state says. Made before the state, the
+    // lock is let go after the state has closed the database.
+    platform::FileLock database;
+    switch (database.take(QDir::current().absoluteFilePath(installation::databaseFile), predecessorEnding)) {
+    case platform::FileLock::HeldElsewhere:
         showWarning(nullptr, box_title::attention, alreadyRunning);
         return EXIT_FAILURE;
+    case platform::FileLock::Unknown:
+        showWarning(nullptr, box_title::error, runningUnknown);
+        return EXIT_FAILURE;
+    case platform::FileLock::Taken:
+    case platform::FileLock::CannotOpen:
+        break;
     }
 
     AppState state;

@@ -2,7 +2,6 @@
 
 #include "operations/exchange.h"
 
-#include <QNetworkAccessManager>
 #include <QPointer>
 #include <QWidget>
 
@@ -84,6 +83,5 @@ private:
     double foreignAmount = 0;
     double gelAmount = 0;
 
-    QNetworkAccessManager networkManager;
     QPointer<QNetworkReply> lookupReply;
 };

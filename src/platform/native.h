@@ -27,10 +27,11 @@ std::optional<std::int64_t> processId(const Process &process);
 /// Ends it, if it still runs, and waits for its end.
 void end(Process &process);
 
-enum class LockResult { Taken, HeldElsewhere, Failed };
-/// Takes the lock of a folder at once, as `FolderLock` describes it; `handle` is set when it is taken.
-LockResult lockFolder(const std::string &folder, std::intptr_t &handle);
-void unlockFolder(std::intptr_t handle);
+enum class LockResult { Taken, HeldElsewhere, CannotOpen, Unknown };
+/// Takes the lock of a file as `FileLock` describes it, waiting at most `milliseconds` for another holder; `handle` is
+/// set when it is taken.
+LockResult lockFile(const std::string &file, int milliseconds, std::intptr_t &handle);
+void unlockFile(std::intptr_t handle);
 
 std::optional<std::string> seal(const std::string &secret);
 std::optional<std::string> unseal(const std::string &sealed);

@@ -148,23 +148,37 @@ void end(Process &process)
     exitCode(process, 5000);
 }
 
-// The lock of the folder itself, which any path to it opens. The descriptor goes with no program that this one
-// starts.
-LockResult lockFolder(const std::string &folder, std::intptr_t &handle)
+// The lock of the file itself, which every link to it opens. The descriptor goes with no program that this one
+// starts, and stays open while it waits: SQLite's own locks in this process go whenever any descriptor of the file is
+// closed. Opened without waiting for a writer, should the name lead to a pipe.
+LockResult lockFile(const std::string &file, int milliseconds, std::intptr_t &handle)
 {
-    const int descriptor = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int descriptor = open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (descriptor < 0)
-        return LockResult::Failed;
-    if (flock(descriptor, LOCK_EX | LOCK_NB) == 0) {
-        handle = descriptor;
-        return LockResult::Taken;
+        return LockResult::CannotOpen;
+    struct stat status = {};
+    if (fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
+        close(descriptor);
+        return LockResult::CannotOpen;
     }
-    const int reason = errno;
-    close(descriptor);
-    return reason == EWOULDBLOCK ? LockResult::HeldElsewhere : LockResult::Failed;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    for (;;) {
+        if (flock(descriptor, LOCK_EX | LOCK_NB) == 0) {
+            handle = descriptor;
+            return LockResult::Taken;
+        }
+        const int reason = errno;
+        if (reason == EINTR)
+            continue;
+        if (reason != EWOULDBLOCK || std::chrono::steady_clock::now() >= deadline) {
+            close(descriptor);
+            return reason == EWOULDBLOCK ? LockResult::HeldElsewhere : LockResult::Unknown;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
 }
 
-void unlockFolder(std::intptr_t handle)
+void unlockFile(std::intptr_t handle)
 {
     close(int(handle));
 }

@@ -173,22 +173,25 @@ bool startDetached(const std::string &program, const std::vector<std::string> &a
     return startWatched(program, arguments) != nullptr;
 }
 
-// A mutex named after what the folder is, its volume and its number there, which every spelling of it opens: any
-// letter case, the short name, a trailing dot. It is let go when its process ends, and no program started inherits
-// it. Held by the thread that took it, which is the main thread.
-LockResult lockFolder(const std::string &folder, std::intptr_t &handle)
+// A mutex named after what the file is, its volume and its number there, which every name of it opens: a hard or
+// symbolic link, any letter case, the short name, a trailing dot. It is let go when its process ends; one abandoned so
+// is taken as one let go. No program started inherits it. Held by the thread that took it, which is the main thread;
+// the handle stays open while it waits, so that it sees the mutex abandoned rather than gone.
+LockResult lockFile(const std::string &file, int milliseconds, std::intptr_t &handle)
 {
-    std::wstring path = wide(folder);
+    std::wstring path = wide(file);
     std::replace(path.begin(), path.end(), L'/', L'\\');
     const HANDLE opened = CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                      OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+                                      OPEN_EXISTING, 0, nullptr);
     if (opened == INVALID_HANDLE_VALUE)
-        return LockResult::Failed;
+        return LockResult::CannotOpen;
     BY_HANDLE_FILE_INFORMATION identity = {};
     const bool known = GetFileInformationByHandle(opened, &identity);
     CloseHandle(opened);
-    if (!known || !(identity.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
-        return LockResult::Failed;
+    if (!known)
+        return LockResult::Unknown;
+    if (identity.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+        return LockResult::CannotOpen;
 
     const std::wstring name = L"Tarvex-" + std::to_wstring(identity.dwVolumeSerialNumber) + L"-"
                               + std::to_wstring(identity.nFileIndexHigh) + L"-"
@@ -198,17 +201,17 @@ LockResult lockFolder(const std::string &folder, std::intptr_t &handle)
     if (!mutex)
         mutex = CreateMutexW(nullptr, FALSE, (L"Local\\" + name).c_str());
     if (!mutex)
-        return LockResult::Failed;
-    const DWORD waited = WaitForSingleObject(mutex, 0);
+        return LockResult::Unknown;
+    const DWORD waited = WaitForSingleObject(mutex, static_cast<DWORD>(std::max(milliseconds, 0)));
     if (waited == WAIT_OBJECT_0 || waited == WAIT_ABANDONED) {
         handle = reinterpret_cast<std::intptr_t>(mutex);
         return LockResult::Taken;
     }
     CloseHandle(mutex);
-    return waited == WAIT_TIMEOUT ? LockResult::HeldElsewhere : LockResult::Failed;
+    return waited == WAIT_TIMEOUT ? LockResult::HeldElsewhere : LockResult::Unknown;
 }
 
-void unlockFolder(std::intptr_t handle)
+void unlockFile(std::intptr_t handle)
 {
     const HANDLE mutex = reinterpret_cast<HANDLE>(handle);
     ReleaseMutex(mutex);

@@ -4,11 +4,9 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
-#include <QThread>
 
 #include <filesystem>
 
@@ -75,31 +73,29 @@ void StartedProgram::end()
         native::end(*m_process);
 }
 
-FolderLock::Outcome FolderLock::take(const QString &folder, int milliseconds)
+FileLock::Outcome FileLock::take(const QString &file, int milliseconds)
 {
     if (m_handle)
         return Taken;
-    const QDeadlineTimer deadline(milliseconds);
-    for (;;) {
-        std::intptr_t handle = 0;
-        switch (native::lockFolder(QDir::cleanPath(folder).toStdString(), handle)) {
-        case native::LockResult::Taken:
-            m_handle = handle;
-            return Taken;
-        case native::LockResult::Failed:
-            return Unknown;
-        case native::LockResult::HeldElsewhere:
-            if (deadline.hasExpired())
-                return HeldElsewhere;
-            QThread::msleep(50);
-        }
+    std::intptr_t handle = 0;
+    switch (native::lockFile(QDir::cleanPath(file).toStdString(), milliseconds, handle)) {
+    case native::LockResult::Taken:
+        m_handle = handle;
+        return Taken;
+    case native::LockResult::HeldElsewhere:
+        return HeldElsewhere;
+    case native::LockResult::CannotOpen:
+        return CannotOpen;
+    case native::LockResult::Unknown:
+        break;
     }
+    return Unknown;
 }
 
-void FolderLock::release()
+void FileLock::release()
 {
     if (m_handle)
-        native::unlockFolder(*std::exchange(m_handle, std::nullopt));
+        native::unlockFile(*std::exchange(m_handle, std::nullopt));
 }
 
 std::optional<QString> protectSecret(const QString &secret)

@@ -41,22 +41,26 @@ private:
     std::shared_ptr<native::Process> m_process;
 };
 
-/// The lock of a folder. One process at a time holds it, whatever path names the folder (on Windows also any letter
-/// case and its short name), and it is let go at the latest when that process ends; no program that it starts
-/// inherits it.
-class FolderLock
+/// The lock of a file. One process at a time holds it, whatever path names the file (a hard or symbolic link, and on
+/// Windows also any letter case, its short name or a trailing dot), and it is let go at the latest when that process
+/// ends, also when it is killed; no program that it starts inherits it.
+class FileLock
 {
 public:
-    enum Outcome { Taken, HeldElsewhere, Unknown };
+    /// CannotOpen: the file is not there, or cannot be opened. Unknown: it opens, but whether another process holds
+    /// its lock cannot be learnt.
+    enum Outcome { Taken, HeldElsewhere, CannotOpen, Unknown };
 
-    FolderLock() = default;
-    FolderLock(const FolderLock &) = delete;
-    FolderLock &operator=(const FolderLock &) = delete;
-    ~FolderLock() { release(); }
+    FileLock() = default;
+    FileLock(const FileLock &) = delete;
+    FileLock &operator=(const FileLock &) = delete;
+    ~FileLock() { release(); }
 
-    /// Tries for at most `milliseconds`. Unknown when the folder cannot be opened.
-    Outcome take(const QString &folder, int milliseconds = 0);
+    /// Waits at most `milliseconds` for another holder to let go.
+    Outcome take(const QString &file, int milliseconds = 0);
     bool isTaken() const { return m_handle.has_value(); }
+    /// On Linux this closes a descriptor of the file, which ends every lock that SQLite holds on it in this process:
+    /// let a database's lock go only once its connections are closed.
     void release();
 
 private:

@@ -7,7 +7,6 @@
 #include "widgets/message_boxes.h"
 
 #include <QAbstractTextDocumentLayout>
-#include <QApplication>
 #include <QTextFrame>
 
 #include <algorithm>
@@ -79,6 +78,7 @@ UpdateDialog::UpdateDialog(QList<UpdateVersion> feed, QWidget *parent)
     : QDialog(parent), ui(std::make_unique<Ui_UpdateDialog>()), versions(std::move(feed))
 {
     ui->setupUi(this);
+    ui->lblWait->hide();
     ui->txtNotes->setDocument(new SealedDocument(this));
     fillVersions();
 }
@@ -111,12 +111,34 @@ void UpdateDialog::on_cboVersion_currentIndexChanged(int index)
 
 void UpdateDialog::on_btnUpdate_clicked()
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const bool handedOver = startUpdater(*appState, versionAt(ui->cboVersion->currentIndex()));
-    QApplication::restoreOverrideCursor();
-    if (!handedOver)
-        return showWarning(this, box_title::attention, "სამწუხაროდ პროგრამის განახლება ვერ მოხერხდა!");
-    accept();
+    showWaiting(true);
+    startUpdater(*appState, versionAt(ui->cboVersion->currentIndex()), *this, [this](bool handedOver) {
+        showWaiting(false);
+        if (!handedOver)
+            return showWarning(this, box_title::attention, "სამწუხაროდ პროგრამის განახლება ვერ მოხერხდა!");
+        accept();
+    });
+}
+
+// Until Updater has said whether it runs the update, Tarvex can neither stay nor end, so nothing else is asked.
+void UpdateDialog::showWaiting(bool waiting)
+{
+    waitingForUpdater = waiting;
+    ui->lblWait->setVisible(waiting);
+    ui->btnSkip->setVisible(!waiting);
+    for (QWidget *input : std::initializer_list<QWidget *>{ui->cboVersion, ui->txtNotes, ui->btnSkip, ui->btnExit})
+        input->setEnabled(!waiting);
+    ui->btnUpdate->setEnabled(!waiting && ui->cboVersion->currentIndex() >= 0);
+    if (waiting)
+        setCursor(Qt::BusyCursor);
+    else
+        unsetCursor();
+}
+
+void UpdateDialog::reject()
+{
+    if (!waitingForUpdater)
+        QDialog::reject();
 }
 
 void UpdateDialog::on_btnExit_clicked()

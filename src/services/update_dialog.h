@@ -17,6 +17,9 @@ public:
     explicit UpdateDialog(QList<UpdateVersion> feed, QWidget *parent = nullptr);
     ~UpdateDialog() override;
 
+    /// Not while it waits for Updater.
+    void reject() override;
+
 private slots:
     void on_cboVersion_currentIndexChanged(int index);
     void on_btnUpdate_clicked();
@@ -26,7 +29,9 @@ private slots:
 private:
     void fillVersions();
     QString versionAt(int index) const;
+    void showWaiting(bool waiting);
 
     std::unique_ptr<Ui_UpdateDialog> ui;
     const QList<UpdateVersion> versions;
+    bool waitingForUpdater = false;
 };

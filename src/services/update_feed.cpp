@@ -3,7 +3,6 @@
 #include "core/app_state.h"
 #include "core/bounded_reply.h"
 
-#include <QNetworkReply>
 #include <QTimer>
 #include <QXmlStreamReader>
 
@@ -12,9 +11,12 @@ QString downloadAddress(const QString &webHost, const QString &fileName)
     return webHost + "/downloads/Software/Tarvex/" + fileName;
 }
 
-UpdateThread::UpdateThread(QObject *parent, int timeout) : QObject(parent), timeout(timeout)
+UpdateThread::UpdateThread(QObject *parent, int timeout) : QObject(parent), timeout(timeout) {}
+
+UpdateThread::~UpdateThread()
 {
-    connect(&network, &QNetworkAccessManager::finished, this, &UpdateThread::UpdateXmlReplyFinished);
+    if (parser)
+        parser->wait();
 }
 
 void UpdateThread::run()
@@ -26,18 +28,11 @@ void UpdateThread::run()
         request(QUrl("http://" + downloadAddress(host, "Update.xml")));
 }
 
+// Nothing is inflated: a feed compressed all the same is not XML, and fails.
 void UpdateThread::request(const QUrl &feed)
 {
-    QNetworkRequest asked(feed);
-    // Otherwise the network layer asks for it compressed, and inflates what comes before any bound can look at it. A
-    // feed compressed all the same is not XML, and fails.
-    asked.setRawHeader("Accept-Encoding", "identity");
-    QNetworkReply *reply = network.get(asked);
-    limitBody(*reply, feedLimit);
-    QTimer::singleShot(timeout, reply, [reply] {
-        qDebug("The update feed has not arrived in time");
-        reply->abort();
-    });
+    QNetworkReply *reply = getBounded(feed, feedLimit, timeout, this);
+    connect(reply, &QNetworkReply::finished, this, [this, reply] { UpdateXmlReplyFinished(reply); });
 }
 
 Result<QList<UpdateVersion>> UpdateThread::parseUpdateXml(const QByteArray &xml)
@@ -75,7 +70,17 @@ void UpdateThread::UpdateXmlReplyFinished(QNetworkReply *replay)
     // A redirection is no error to Qt, and its page may well be XML.
     if (const int status = replay->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(); status != 200)
         return report(Error{QString("HTTP status %1").arg(status)});
-    report(parseUpdateXml(replay->readAll()));
+    parseApart(replay->readAll());
+}
+
+// Qt's reader checks the attributes of an element in a time that grows with the square of their number, and the
+// prefixed ones against every namespace declared: a feed within its bound can keep it busy for seconds.
+void UpdateThread::parseApart(const QByteArray &xml)
+{
+    auto parsed = std::make_shared<Result<QList<UpdateVersion>>>();
+    parser.reset(QThread::create([xml, parsed] { *parsed = parseUpdateXml(xml); }));
+    connect(parser.get(), &QThread::finished, this, [this, parsed] { report(*parsed); });
+    parser->start();
 }
 
 void UpdateThread::report(const Result<QList<UpdateVersion>> &feed)

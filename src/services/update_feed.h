@@ -2,7 +2,10 @@
 
 #include "core/result.h"
 
-#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QThread>
+
+#include <memory>
 
 /// One entry of the update feed, which lists them from the newest to the oldest.
 struct UpdateVersion
@@ -16,7 +19,8 @@ struct UpdateVersion
 /// The address, without a scheme, of one of the files that the maker publishes for updates.
 QString downloadAddress(const QString &webHost, const QString &fileName);
 
-/// Fetches the update feed once, through the event loop, and deletes itself after one of its two signals.
+/// Fetches the update feed once, through the event loop, reads it in a thread of its own, and deletes itself after one
+/// of its two signals.
 class UpdateThread : public QObject
 {
     Q_OBJECT
@@ -28,6 +32,8 @@ public:
     static constexpr int feedTimeout = 30000;
 
     explicit UpdateThread(QObject *parent = nullptr, int timeout = feedTimeout);
+    /// Waits for the feed to be read, if it is being read: when the main window ends.
+    ~UpdateThread() override;
 
     /// Sends the request and returns at once.
     void run();
@@ -46,8 +52,9 @@ private slots:
 
 private:
     void request(const QUrl &feed);
+    void parseApart(const QByteArray &xml);
     void report(const Result<QList<UpdateVersion>> &feed);
 
-    QNetworkAccessManager network;
     int timeout;
+    std::unique_ptr<QThread> parser;
 };

@@ -4,8 +4,10 @@
 #include "platform/platform.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDebug>
 #include <QRegularExpression>
+#include <QTimer>
 
 namespace {
 
@@ -77,18 +79,11 @@ namespace {
 
 QString chosenUpdaterFolder;
 
-} // namespace
+/// How often Tarvex looks whether Updater has ended.
+constexpr int lookInterval = 50;
 
-bool startUpdater(const AppState &state, const QString &version)
+bool hasHandedOver(const std::optional<int> &code)
 {
-    const QString archive = downloadAddress(state.setting(setting::webHost), "Update_" + version + ".zip");
-    const QString program = platform::programPath(updaterFolder(), "Updater");
-    platform::StartedProgram updater(program, {archive});
-    if (!updater.isStarted()) {
-        qDebug().noquote() << "Updater cannot be started:" << program;
-        return false;
-    }
-    const auto code = updater.exitCode(handoverTime);
     if (code == 0)
         return true;
     if (code)
@@ -96,6 +91,33 @@ bool startUpdater(const AppState &state, const QString &version)
     else
         qDebug().noquote() << "Updater did not hand over in" << handoverTime / 1000 << "s";
     return false;
+}
+
+} // namespace
+
+// Waiting with the event loop stopped would leave the desk unpainted, and Windows would call it not responding.
+void startUpdater(const AppState &state, const QString &version, QObject &context,
+                  const std::function<void(bool handedOver)> &done)
+{
+    const QString archive = downloadAddress(state.setting(setting::webHost), "Update_" + version + ".zip");
+    const QString program = platform::programPath(updaterFolder(), "Updater");
+    platform::StartedProgram updater(program, {archive});
+    if (!updater.isStarted()) {
+        qDebug().noquote() << "Updater cannot be started:" << program;
+        QTimer::singleShot(0, &context, [done] { done(false); });
+        return;
+    }
+    auto *look = new QTimer(&context);
+    QObject::connect(look, &QTimer::timeout, &context,
+                     [look, updater, done, deadline = QDeadlineTimer(handoverTime)]() mutable {
+                         const auto code = updater.exitCode();
+                         if (!code && !deadline.hasExpired())
+                             return;
+                         look->stop();
+                         look->deleteLater();
+                         done(hasHandedOver(code));
+                     });
+    look->start(lookInterval);
 }
 
 QString updaterFolder()

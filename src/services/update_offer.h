@@ -2,6 +2,8 @@
 
 #include "services/update_feed.h"
 
+#include <functional>
+
 class AppState;
 
 // What the entries of the feed mean for this installation. A version becomes part of an address, a file name and a
@@ -24,10 +26,11 @@ Result<> skipVersion(const AppState &state, const QString &version);
 /// How long Tarvex waits for Updater to say that the update runs outside the installation.
 inline constexpr int handoverTime = 60000;
 
-/// Starts Updater with the address of that version's archive, and waits until it has handed over to its copy outside
-/// the installation. False, with the reason in the log, when it cannot start, fails or does not end in time: then
-/// Tarvex must stay.
-bool startUpdater(const AppState &state, const QString &version);
+/// Starts Updater with the address of that version's archive, and tells `done` through the event loop, which runs
+/// meanwhile, whether it has handed over to its copy outside the installation. False, with the reason in the log,
+/// when it cannot start, fails or does not end in time: then Tarvex must stay. Nothing is told once `context` is gone.
+void startUpdater(const AppState &state, const QString &version, QObject &context,
+                  const std::function<void(bool handedOver)> &done);
 
 /// The folder of Updater: Tarvex's own, unless a test has put it elsewhere.
 QString updaterFolder();

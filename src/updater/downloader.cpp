@@ -4,6 +4,7 @@
 
 #include <QNetworkReply>
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -27,11 +28,18 @@ qint64 sizeOf(const QNetworkReply &reply, qint64 received)
     return given && size >= received ? size : -1;
 }
 
+// What the reply holds before it is read, which is also what Qt's network thread gathers unseen.
+constexpr qint64 readBuffer = qint64(1) << 20;
+
 } // namespace
 
 SimpleDownloader::SimpleDownloader(QUrl url, QString dir, QObject *parent)
     : QObject(parent), url(std::move(url)), dir(std::move(dir)), manager(this)
 {
+    deadline.setSingleShot(true);
+    connect(&deadline, &QTimer::timeout, this,
+            [this] { fail(QString("The download took longer than %1 ms").arg(bounds.time)); });
+    connect(&progressWatch, &QTimer::timeout, this, &SimpleDownloader::checkProgress);
 }
 
 // A running reply ends with the manager, and must not report back then.
@@ -52,15 +60,26 @@ void SimpleDownloader::beginDownload()
     if (leavesFolder(name))
         return end("Not a file name: " + name);
 
-    writeError.clear();
+    failure.clear();
     file.setFileName(dir + '/' + name);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         emit fileOpeningError(file.errorString());
         return;
     }
     reply = manager.get(QNetworkRequest(url));
+    // Never 0, which is no bound at all.
+    reply->setReadBufferSize(bounds.size < 0 ? readBuffer : std::min(bounds.size + 1, readBuffer));
     connect(reply, &QNetworkReply::finished, this, &SimpleDownloader::downloadFinished);
     connect(reply, &QNetworkReply::readyRead, this, &SimpleDownloader::downloadReadyRead);
+    connect(reply, &QNetworkReply::metaDataChanged, this, [this] {
+        if (bounds.size >= 0 && sizeOf(*reply, 0) > bounds.size)
+            fail(QString("The file is larger than %1 bytes").arg(bounds.size));
+    });
+    spanStart = 0;
+    if (bounds.time > 0)
+        deadline.start(bounds.time);
+    if (bounds.span > 0)
+        progressWatch.start(bounds.span);
     emit fileDownloadStarted();
 }
 
@@ -80,22 +99,34 @@ void SimpleDownloader::cancelDownload()
 void SimpleDownloader::downloadReadyRead()
 {
     writeAvailable();
-    if (!writeError.isEmpty())
-        reply->abort();
 }
 
 void SimpleDownloader::downloadFinished()
 {
     writeAvailable();
+    deadline.stop();
+    progressWatch.stop();
     file.close();
     const QString replyError = reply->error() == QNetworkReply::NoError ? QString() : reply->errorString();
     reply->disconnect(this);
     std::exchange(reply, nullptr)->deleteLater();
-    const QString error = writeError.isEmpty() ? replyError : writeError;
+    const QString error = failure.isEmpty() ? replyError : failure;
     // Now the size is known, if it was not given.
     if (error.isEmpty())
         emit fileDownloadProgressChanged(file.size(), file.size());
     end(error);
+}
+
+// A host may keep a download alive with a byte now and then, for ever.
+void SimpleDownloader::checkProgress()
+{
+    if (!reply || reply->isFinished())
+        return;
+    const qint64 brought = file.pos() - spanStart;
+    if (brought < bounds.leastBytes)
+        return fail(
+            QString("Stalled: %1 bytes in %2 ms, fewer than %3").arg(brought).arg(bounds.span).arg(bounds.leastBytes));
+    spanStart = file.pos();
 }
 
 // Qt's own progress signal skips data that come soon after the last one, and then waits for more.
@@ -104,13 +135,23 @@ void SimpleDownloader::writeAvailable()
     if (!reply->isReadable())
         return;
     const QByteArray data = reply->readAll();
-    if (data.isEmpty())
+    if (data.isEmpty() || !failure.isEmpty())
         return;
-    if (!writeWhole(file, data.constData(), data.size())) {
-        writeError = file.fileName() + ": " + file.errorString();
-        return;
-    }
+    if (bounds.size >= 0 && file.pos() + data.size() > bounds.size)
+        return fail(QString("The file is larger than %1 bytes").arg(bounds.size));
+    if (!writeWhole(file, data.constData(), data.size()))
+        return fail(file.fileName() + ": " + file.errorString());
     emit fileDownloadProgressChanged(file.pos(), sizeOf(*reply, file.pos()));
+}
+
+// The reply ends with this reason, at once or, if it has ended already, when it says so.
+void SimpleDownloader::fail(const QString &reason)
+{
+    if (!failure.isEmpty())
+        return;
+    failure = reason;
+    if (reply->error() == QNetworkReply::NoError && !reply->isFinished())
+        reply->abort();
 }
 
 void SimpleDownloader::end(const QString &error)

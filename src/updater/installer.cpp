@@ -19,9 +19,6 @@
 namespace {
 
 constexpr char backupName[] = "Tarvex_Old";
-// A release is some tens of MB, and is held in memory once. The script holds the steps of every version so far.
-constexpr qint64 largestArchive = qint64(512) << 20;
-constexpr qint64 largestScript = qint64(16) << 20;
 
 // Nothing where making the backup would remove the installation, or copy it into itself.
 std::optional<QString> backupFolderOf(const QString &installDir)
@@ -135,8 +132,8 @@ void removeBackup(const QString &installDir)
 InstallResult installRelease(const QString &installDir, const Release &release, const QString &publicKey)
 {
     // Each file is read once: another process may replace it after that, but what was checked is what is used.
-    const auto archive = readSigned(release.archive, publicKey, largestArchive);
-    const auto script = readSigned(release.script, publicKey, largestScript);
+    const auto archive = readSigned(release.archive, publicKey, Release::largestArchive);
+    const auto script = readSigned(release.script, publicKey, Release::largestScript);
     if (!archive || !script)
         return refuse("bad signature");
     if (!isSafeArchive(*archive))

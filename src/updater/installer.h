@@ -5,6 +5,11 @@
 /// The downloaded files of one version, each with its signature beside it.
 struct Release
 {
+    /// Four times a release of today, which is some 16 MB. It is held in memory once.
+    static constexpr qint64 largestArchive = qint64(64) << 20;
+    /// The script holds the steps of every version so far.
+    static constexpr qint64 largestScript = qint64(16) << 20;
+
     QString archive;
     QString script;
     QString version;

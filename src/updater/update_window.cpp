@@ -1,6 +1,7 @@
 #include "updater/update_window.h"
 #include "ui_update_window.h"
 
+#include "platform/installation.h"
 #include "platform/platform.h"
 #include "updater/downloader.h"
 #include "updater/folders.h"
@@ -20,6 +21,20 @@ namespace {
 constexpr int second = 1000;
 constexpr char makerFolder[] = "/downloads/Software/Tarvex/";
 constexpr char scriptName[] = "DbUpdateSql.xml";
+
+// A release is some 16 MB, and a booth's line may be a slow one. Tarvex is gone while Updater works, so a host that
+// sends too much, too slowly or without end must not keep the booth from working for long.
+
+/// A release of 16 MB over a line of 110 kbit/s.
+constexpr int longestArchiveDownload = 20 * 60 * second;
+/// A script is kilobytes, and comes while the archive does.
+constexpr int longestScriptDownload = 5 * 60 * second;
+/// A signature is a few hundred bytes.
+constexpr qint64 largestSignature = qint64(64) << 10;
+/// A running download that brings less in a minute, about 9 kbit/s, has stalled. The span is longer than the
+/// countdown, which tells a network that is gone.
+constexpr int progressSpan = 60 * second;
+constexpr qint64 leastProgress = qint64(64) << 10;
 
 // Port 21, whichever port the web server has.
 bool answersProbe(const QString &webHost)
@@ -59,17 +74,21 @@ MainWindow::MainWindow(const QString &archiveAddress, QString installDir, QWidge
     ui->label_2->raise();
 
     // A running Tarvex holds its files, which then cannot be replaced, and would run beside the one started after.
-    if (installation.take(this->installDir, tarvexEnding) == platform::FolderLock::HeldElsewhere) {
+    // It holds the lock of its database, which Tarvex in any folder linked to it shares.
+    const auto tarvex = databaseLock.take(this->installDir + '/' + installation::databaseFile, tarvexEnding);
+    if (tarvex == platform::FileLock::HeldElsewhere) {
         qDebug().noquote() << "Update refused: Tarvex still runs in" << this->installDir;
         QMessageBox::warning(nullptr, "ყურადღება", "სამწუხაროდ პროგრამის განახლება ვერ მოხერხდა!");
         QTimer::singleShot(0, this, &QWidget::close);
         return;
     }
 
-    // A folder without a database of Tarvex is no installation, and must never be emptied.
-    const auto configured = readUpdateSource(this->installDir);
+    // A folder without a database of Tarvex is no installation, and must never be emptied; nor one whose Tarvex may
+    // be running, for all that its lock tells.
+    const auto configured =
+        tarvex == platform::FileLock::Taken ? readUpdateSource(this->installDir) : std::optional<UpdateSource>();
     if (!configured)
-        qDebug().noquote() << "Update refused: no database of Tarvex in" << this->installDir;
+        qDebug().noquote() << "Update refused: no database of Tarvex whose lock can be taken in" << this->installDir;
     if (!configured || !backUpInstallation(this->installDir)) {
         QMessageBox::warning(nullptr, "ყურადღება", "სამწუხაროდ პროგრამის განახლება ვერ მოხერხდა!");
         QTimer::singleShot(0, this, &MainWindow::restartTarvex);
@@ -108,11 +127,13 @@ void MainWindow::startDownloads(const QString &archiveAddress)
     release.version = archiveAddress.section('_', -1);
     makeEmptyFolder(archiveFolder);
 
-    const SimpleDownloader *zipDownloader = addDownload(archiveAddress, archiveFolder);
+    const SimpleDownloader *zipDownloader =
+        addDownload(archiveAddress, archiveFolder, {Release::largestArchive, longestArchiveDownload});
     connect(zipDownloader, &SimpleDownloader::fileDownloadProgressChanged, this, &MainWindow::Progress);
-    addDownload(archiveAddress + signatureSuffix, archiveFolder);
-    addDownload(scriptAddress, scriptFolder);
-    addDownload(scriptAddress + signatureSuffix, scriptFolder);
+    const DownloadBounds signature = {largestSignature, longestScriptDownload};
+    addDownload(archiveAddress + signatureSuffix, archiveFolder, signature);
+    addDownload(scriptAddress, scriptFolder, {Release::largestScript, longestScriptDownload});
+    addDownload(scriptAddress + signatureSuffix, scriptFolder, signature);
 
     for (SimpleDownloader *download : qAsConst(downloads)) {
         if (!outcomeShown)
@@ -120,9 +141,12 @@ void MainWindow::startDownloads(const QString &archiveAddress)
     }
 }
 
-SimpleDownloader *MainWindow::addDownload(const QString &address, const QString &folder)
+SimpleDownloader *MainWindow::addDownload(const QString &address, const QString &folder, DownloadBounds bounds)
 {
     auto *download = new SimpleDownloader(QUrl::fromUserInput(address), folder, this);
+    bounds.span = progressSpan;
+    bounds.leastBytes = leastProgress;
+    download->setBounds(bounds);
     connect(download, &SimpleDownloader::fileOpeningError, this, &MainWindow::Error);
     connect(download, &SimpleDownloader::fileDownloadError, this, &MainWindow::Error);
     connect(download, &SimpleDownloader::fileDownloadCancelled, this, &MainWindow::Canceled);
@@ -235,6 +259,18 @@ void MainWindow::showCross(int ringValue)
     ui->widget->setValue(ringValue);
     ui->label->setStyleSheet("background-image: url(:/new/error.png); background-repeat: no-repeat");
     showOutcome({290, 105}, second);
+    removeDownloads();
+}
+
+// What failed or was refused is of no use, and may be large. The outcome has stopped every download.
+void MainWindow::removeDownloads()
+{
+    for (const SimpleDownloader *download : qAsConst(downloads)) {
+        if (QFileInfo(download->target()).isFile() && !QFile::remove(download->target()))
+            qDebug().noquote() << "Cannot remove" << download->target();
+    }
+    if (!downloads.isEmpty() && !makeEmptyFolder(UpdaterPaths::archiveFolder()))
+        qDebug().noquote() << "Cannot empty" << UpdaterPaths::archiveFolder();
 }
 
 // Silences everything that could bring about a second outcome.
@@ -265,7 +301,7 @@ void MainWindow::End()
 
 void MainWindow::restartTarvex()
 {
-    installation.release();
+    databaseLock.release();
     platform::startDetached(platform::programPath(installDir, "Tarvex"));
     close();
 }

@@ -10,6 +10,7 @@
 #include <memory>
 
 class SimpleDownloader;
+struct DownloadBounds;
 class Ui_MainWindow;
 
 /// The second stage: backs the installation up, downloads a release, installs it, shows how that went and starts
@@ -44,7 +45,7 @@ private:
 
     void startTimers();
     void startDownloads(const QString &archiveAddress);
-    SimpleDownloader *addDownload(const QString &address, const QString &folder);
+    SimpleDownloader *addDownload(const QString &address, const QString &folder, DownloadBounds bounds);
 
     void showConnected();
     void showDisconnected();
@@ -54,12 +55,13 @@ private:
     void showTimeOut();
     void showCross(int ringValue);
     void showOutcome(const QPoint &imagePlace, int tickLength);
+    void removeDownloads();
     void restartTarvex();
 
     std::unique_ptr<Ui_MainWindow> ui;
     QString installDir;
-    /// What a running Tarvex holds, held here until Tarvex starts again.
-    platform::FolderLock installation;
+    /// What a running Tarvex holds, the lock of its database, held here until Tarvex starts again.
+    platform::FileLock databaseLock;
     UpdateSource source;
     Release release;
     QVector<SimpleDownloader *> downloads;

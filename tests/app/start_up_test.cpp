@@ -4,7 +4,7 @@
 #include "support/booth.h"
 #include "support/dialogs.h"
 #include "support/files.h"
-#include "support/held_folder.h"
+#include "support/held_database.h"
 #include "support/test_main.h"
 #include "support/user.h"
 
@@ -13,7 +13,45 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QTimer>
+
+#ifndef Q_OS_WIN
+#include <linux/capability.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+namespace {
+
+// A folder of mode 0333, as its cashier meets it. Root reads every folder whatever its mode, unless it gives up
+// that right, which this thread does while this lives.
+class UnreadableFolder
+{
+public:
+    explicit UnreadableFolder(const QString &folder) : m_folder(QFile::encodeName(folder))
+    {
+        if (chmod(m_folder, 0333) != 0 || syscall(SYS_capget, &m_header, m_rights) != 0)
+            qFatal("Cannot make %s unreadable", m_folder.constData());
+        __user_cap_data_struct cashier[2] = {m_rights[0], m_rights[1]};
+        cashier[0].effective &= ~(1U << CAP_DAC_OVERRIDE | 1U << CAP_DAC_READ_SEARCH);
+        syscall(SYS_capset, &m_header, cashier);
+    }
+    ~UnreadableFolder()
+    {
+        syscall(SYS_capset, &m_header, m_rights);
+        chmod(m_folder, 0700);
+    }
+    Q_DISABLE_COPY_MOVE(UnreadableFolder)
+
+private:
+    QByteArray m_folder;
+    __user_cap_header_struct m_header = {_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct m_rights[2] = {};
+};
+
+} // namespace
+#endif
 
 class StartUpTest : public QObject
 {
@@ -55,22 +93,62 @@ private slots:
         QCOMPARE(booth.sql("select * from WorkDays"), QStringList("1|2024-03-15T10:30:00.000|0"));
     }
 
-    void aSecondTarvexInTheInstallationSaysSoAndEnds()
+    void aSecondTarvexOnTheDatabaseSaysSoAndEnds_data()
+    {
+        QTest::addColumn<QString>("started");
+        QTest::newRow("in the installation") << "installation";
+        QTest::newRow("in one whose database is a hard link to it") << "hard link";
+#ifdef Q_OS_WIN
+        QTest::newRow("in the installation by its short name") << "short name";
+#else
+        QTest::newRow("in one whose database is a symbolic link to it") << "symbolic link";
+        QTest::newRow("in the installation, which its cashier cannot read") << "unreadable";
+#endif
+    }
+
+    void aSecondTarvexOnTheDatabaseSaysSoAndEnds()
+    {
+        QFETCH(QString, started);
+        const Booth booth;
+        const QString database = booth.path("database.sqlite");
+        const QTemporaryDir second;
+        const auto goBack = qScopeGuard([&] { QDir::setCurrent(booth.path()); });
+        if (started == "hard link")
+            hardLink(database, second.filePath("database.sqlite"));
+        if (started == "symbolic link")
+            QVERIFY(QFile::link(database, second.filePath("database.sqlite")));
+        if (started.endsWith("link"))
+            QDir::setCurrent(second.path());
+        if (started == "short name")
+            QDir::setCurrent(QFileInfo(booth.path()).path() + '/' + shortNameOf(booth.path()));
+
+        const HeldDatabase running(database);
+        Dialogs dialogs;
+        dialogs.whenShown("UserLoginDlg", [](QDialog &login) { User(login).click("Log_Out"); });
+        {
+#ifndef Q_OS_WIN
+            std::optional<UnreadableFolder> unreadable;
+            if (started == "unreadable") {
+                unreadable.emplace(booth.path());
+                QCOMPARE(QDir::current().entryList(), QStringList());
+            }
+#endif
+            QCOMPARE(runTarvex(), 1);
+        }
+        QCOMPARE(dialogs.takeBoxes(), QStringList(QString("ყურადღება: ") + alreadyRunning));
+        QCOMPARE(booth.sql("select * from WorkDays"), QStringList());
+    }
+
+    // As after an update, which starts it while the one that began the update is still ending.
+    void aTarvexThatIsStillEndingIsWaitedFor()
     {
         const Booth booth;
+        const HeldDatabase ending(booth.path("database.sqlite"), 1000);
         Dialogs dialogs;
-        {
-            const HeldFolder running(QDir::currentPath());
-            QCOMPARE(runTarvex(), 1);
-            QCOMPARE(dialogs.takeBoxes(), QStringList(QString("ყურადღება: ") + alreadyRunning));
-            QCOMPARE(booth.sql("select * from WorkDays"), QStringList());
-        }
-
-        // One that is still ending, as after an update, is waited for.
-        const HeldFolder ending(QDir::currentPath(), 1000);
         dialogs.whenShown("UserLoginDlg", [](QDialog &login) { User(login).click("Log_Out"); });
         QCOMPARE(runTarvex(), -1);
         QCOMPARE(dialogs.takeBoxes(), QStringList());
+        QCOMPARE(booth.sql("select count(*) from WorkDays"), QStringList("1"));
     }
 
     void aDatabaseOfAnotherVersionOffersPatchbaseAndNoLogin()

@@ -117,15 +117,7 @@ private slots:
         // Without a length, and without an end.
         server.handle(feedPath, [](QTcpSocket &socket) {
             socket.write("HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n<Apps><App version='9.0.0'><Text>");
-            // Paced by a timer: a stream that feeds itself from its own signals leaves no turn to the desk on Windows,
-            // where this server shares its thread.
-            auto *pump = new QTimer(&socket);
-            connect(pump, &QTimer::timeout, &socket, [&socket] {
-                if (socket.bytesToWrite() == 0)
-                    socket.write(QByteArray(64 * 1024, 'a'));
-            });
-            connect(&socket, &QTcpSocket::disconnected, pump, &QTimer::stop);
-            pump->start(1);
+            HttpServer::flood(socket, {}, QByteArray(64 * 1024, 'a'), 1);
         });
         QCOMPARE(outcomesOfBothChecks(), expected);
     }
@@ -190,14 +182,14 @@ private slots:
             const QStringList failed = {"ყურადღება: სამწუხაროდ პროგრამის განახლება ვერ მოხერხდა!"};
             QTest::ignoreMessage(QtDebugMsg, QRegularExpression("^Updater cannot be started: "));
             user.click("btnUpdate");
-            QCOMPARE(dialogs.takeBoxes(), failed);
+            QCOMPARE(dialogs.waitForBoxes(), failed);
 
             // A stand-in that cannot record what it was given ends with 1.
             writeRecordingProgram(program);
             QVERIFY(QDir().mkdir(started));
             QTest::ignoreMessage(QtDebugMsg, "Updater ended with 1 and runs no update");
             user.click("btnUpdate");
-            QCOMPARE(dialogs.takeBoxes(), failed);
+            QCOMPARE(dialogs.waitForBoxes(), failed);
             QVERIFY(dialog.isVisible());
 
             QVERIFY(QDir().rmdir(started));

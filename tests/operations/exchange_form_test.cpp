@@ -14,6 +14,8 @@
 #include <QTcpSocket>
 #include <QTimer>
 
+#include <memory>
+
 using namespace currency;
 
 namespace {
@@ -368,6 +370,42 @@ private slots:
             QTest::qWait(300);
             QVERIFY2(desk.dialogs.takeBoxes().isEmpty() && user.text("FamilyName") == "გვარი", number);
         }
+    }
+
+    // A flood ends the lookup as a failure as soon as it passes the bounds of the answer, and leaving the form ends
+    // a lookup that is still being answered; either way the connection ends with it.
+    void aFloodingNameServiceEndsWithTheLookup()
+    {
+        StockedBooth booth;
+        Dialogs dialogs;
+        NameService service(booth);
+        QPointer<QTcpSocket> answering;
+        const auto floods = [&](const QByteArray &head, const QByteArray &piece, int interval = 0) {
+            return [&answering, head, piece, interval](QTcpSocket &socket) {
+                answering = &socket;
+                HttpServer::flood(socket, head, piece, interval);
+            };
+        };
+        const QByteArray chunked = "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n";
+        service.handle("1", floods("HTTP/1.1 200 OK\r\n", "X-Flood: " + QByteArray(50, 'a') + "\r\n"));
+        service.handle("2", floods(chunked, "1\r\na\r\n"));
+        service.handle("3", floods(chunked, "1\r\na\r\n", 10));
+        const auto hungUp = [&] { return answering->state() == QAbstractSocket::UnconnectedState; };
+
+        auto form = std::make_unique<yidvagayidva>();
+        const User user(*form);
+        for (const char *number : {"1", "2", "3"}) {
+            user.type("PersonIdNumber", number);
+            user.click("LastOperation");
+            QTRY_VERIFY(answering);
+            if (number == QString("3"))
+                form.reset();
+            else
+                QCOMPARE(dialogs.waitForBoxes(), lookupFailure);
+            QTRY_VERIFY2(hungUp(), number);
+            answering = nullptr;
+        }
+        QCOMPARE(dialogs.takeBoxes(), QStringList());
     }
 
     void whatTheCashierTypesDuringALookupStays()

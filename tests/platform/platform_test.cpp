@@ -1,6 +1,6 @@
 #include "platform/platform.h"
 #include "support/files.h"
-#include "support/held_folder.h"
+#include "support/held_database.h"
 #include "support/test_main.h"
 
 #include <QTemporaryDir>
@@ -121,41 +121,70 @@ private slots:
         const QTemporaryDir folder;
         QVERIFY(!platform::StartedProgram(folder.filePath("missing"), {}).isStarted());
 
-        platform::StartedProgram running(LOCK_HOLDER_PROGRAM, {folder.path(), "1000"});
+        const QString file = folder.filePath("database.sqlite");
+        writeFile(file, "data");
+        platform::StartedProgram running(LOCK_HOLDER_PROGRAM, {file, "1000"});
         QVERIFY(running.isStarted());
         QCOMPARE(running.exitCode(), std::nullopt);
         QCOMPARE(running.exitCode(30000), 0);
         QCOMPARE(platform::StartedProgram(LOCK_HOLDER_PROGRAM, {folder.filePath("missing")}).exitCode(30000), 3);
     }
 
-    void aFolderIsHeldByOneProcessUnderEveryNameUntilItEnds()
+    void aFileIsHeldByOneProcessUnderEveryNameUntilItEnds()
     {
         const QTemporaryDir parent;
         const QString folder = parent.filePath("Booth of Tarvex");
+        const QString file = folder + "/database.sqlite";
         QVERIFY(QDir().mkdir(folder) && QDir().mkdir(parent.filePath("other")));
-        QStringList spellings = {folder, folder + '/', folder + "/.", parent.filePath("other/../Booth of Tarvex")};
+        writeFile(file, "data");
+        writeFile(parent.filePath("other/database.sqlite"), "data");
+        QStringList spellings = {file, parent.filePath("other/../Booth of Tarvex/database.sqlite")};
+        hardLink(file, parent.filePath("hard.sqlite"));
+        spellings << parent.filePath("hard.sqlite");
 #ifdef Q_OS_WIN
-        spellings << folder.toUpper() << parent.filePath(shortNameOf(folder));
+        spellings << file.toUpper() << parent.filePath(shortNameOf(folder)) + "/database.sqlite" << file + '.';
         QVERIFY(shortNameOf(folder) != "Booth of Tarvex");
 #else
-        QVERIFY(QFile::link(folder, parent.filePath("link")));
-        spellings << parent.filePath("link");
+        QVERIFY(QFile::link(file, parent.filePath("symbolic.sqlite")));
+        spellings << parent.filePath("symbolic.sqlite");
 #endif
-        HeldFolder holder(folder);
+        HeldDatabase holder(file);
         for (const QString &spelling : qAsConst(spellings))
-            QVERIFY2(platform::FolderLock().take(spelling) == platform::FolderLock::HeldElsewhere,
-                     qPrintable(spelling));
-        platform::FolderLock other;
-        QCOMPARE(other.take(parent.filePath("other")), platform::FolderLock::Taken);
-        QCOMPARE(platform::FolderLock().take(parent.filePath("missing")), platform::FolderLock::Unknown);
+            QVERIFY2(platform::FileLock().take(spelling) == platform::FileLock::HeldElsewhere, qPrintable(spelling));
+        platform::FileLock other;
+        QCOMPARE(other.take(parent.filePath("other/database.sqlite")), platform::FileLock::Taken);
+        for (const QString &unopened : {parent.filePath("missing"), folder})
+            QCOMPARE(platform::FileLock().take(unopened), platform::FileLock::CannotOpen);
 
         // Whoever holds it, no other process takes it until it is let go.
         holder.kill();
-        platform::FolderLock lock;
-        QCOMPARE(lock.take(folder), platform::FolderLock::Taken);
-        QCOMPARE(platform::StartedProgram(LOCK_HOLDER_PROGRAM, {folder, "0"}).exitCode(30000), 2);
+        platform::FileLock lock;
+        QCOMPARE(lock.take(file), platform::FileLock::Taken);
+        QCOMPARE(platform::StartedProgram(LOCK_HOLDER_PROGRAM, {file, "0"}).exitCode(30000), 2);
         lock.release();
-        QCOMPARE(platform::StartedProgram(LOCK_HOLDER_PROGRAM, {folder, "0"}).exitCode(30000), 0);
+        QCOMPARE(platform::StartedProgram(LOCK_HOLDER_PROGRAM, {file, "0"}).exitCode(30000), 0);
+    }
+
+    void aLockGoesWithItsHolderAndStaysWithNoProgramThatItStarted()
+    {
+        const QTemporaryDir folder;
+        const QString file = folder.filePath("database.sqlite");
+        const QString other = folder.filePath("other.sqlite");
+        writeFile(file, "data");
+        writeFile(other, "data");
+
+        // Its holder ends without letting go while this one waits: on Windows the mutex is abandoned then.
+        const HeldDatabase ending(file, 1000);
+        platform::FileLock lock;
+        QCOMPARE(lock.take(file, 30000), platform::FileLock::Taken);
+
+        // A program started meanwhile runs on after the lock is let go, and must not hold it: on Linux it would, had
+        // it inherited the descriptor.
+        platform::StartedProgram started(LOCK_HOLDER_PROGRAM, {other, "3000"});
+        lock.release();
+        QCOMPARE(platform::StartedProgram(LOCK_HOLDER_PROGRAM, {file, "0"}).exitCode(30000), 0);
+        QCOMPARE(started.exitCode(), std::nullopt);
+        QCOMPARE(started.exitCode(30000), 0);
     }
 
     void aRestrictedFileIsForItsOwnerAlone()

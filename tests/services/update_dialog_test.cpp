@@ -1,3 +1,4 @@
+#include "platform/platform.h"
 #include "services/release_notes.h"
 #include "services/update_dialog.h"
 #include "services/update_offer.h"
@@ -7,6 +8,8 @@
 #include "support/test_main.h"
 #include "support/user.h"
 
+#include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QTextEdit>
 #include <QTextFrame>
 #include <QTextTable>
@@ -477,6 +480,40 @@ private slots:
             laidOut.size();
             watchdog.end();
         }
+    }
+
+    // Tarvex stays or ends by what Updater says, so until then the dialog takes nothing else, but is painted and
+    // answers.
+    void theDialogWaitsForUpdaterAndSaysSo()
+    {
+        Booth booth;
+        booth.set(setting::version, "1.0.0");
+        const QTemporaryDir programs;
+        setUpdaterFolder(programs.path());
+        const auto cleanUp = qScopeGuard([] { setUpdaterFolder({}); });
+        writeRecordingProgram(platform::programPath(programs.path(), "Updater"));
+        writeFile(programs.filePath("Updater.held"), {});
+        Dialogs dialogs;
+        UpdateDialog dialog(feed);
+        const User user(dialog);
+        QVERIFY(!user.sees("lblWait"));
+
+        user.click("btnUpdate");
+        QTRY_VERIFY(QFile::exists(programs.filePath("Updater.started")));
+        QVERIFY(user.sees("lblWait"));
+        QCOMPARE(user.text("lblWait"), "განახლება იწყება, გთხოვთ მოიცადოთ...");
+        for (const char *input : {"cboVersion", "txtNotes", "btnUpdate", "btnExit"})
+            QVERIFY2(!user.canPress(input), input);
+        QVERIFY(!user.sees("btnSkip"));
+        QTest::keyClick(&dialog, Qt::Key_Escape);
+        dialog.close();
+        QVERIFY(dialog.isVisible());
+        user.photograph("update_waiting");
+
+        QVERIFY(QFile::remove(programs.filePath("Updater.held")));
+        QTRY_VERIFY(!dialog.isVisible());
+        QCOMPARE(dialog.result(), QDialog::Accepted);
+        QCOMPARE(dialogs.takeBoxes(), QStringList());
     }
 
     void skipStoresTheNewestVersionForTheNextStartOrSaysWhyNot()

@@ -5,6 +5,7 @@
 
 #include <QPointer>
 #include <QTcpSocket>
+#include <QTimer>
 
 #include <functional>
 #include <tuple>
@@ -57,6 +58,30 @@ private slots:
         for (const QByteArray &declared :
              {QByteArray("<!DOCTYPE Apps>"), QByteArray("<!DOCTYPE Apps [<!ENTITY e 'x'>]>")})
             QVERIFY2(!UpdateThread::parseUpdateXml("<?xml version='1.0'?>" + declared + entries), declared);
+    }
+
+    // Qt's reader checks each attribute of an element against all those before it: a feed within its bound kept it
+    // busy for seconds.
+    void aFeedThatIsSlowToReadLeavesTheDeskTurning()
+    {
+        const Booth booth;
+        HttpServer server;
+        booth.set(setting::webHost, server.host());
+        QByteArray attributes;
+        for (int i = 0; attributes.size() < 240000; ++i)
+            attributes += " a" + QByteArray::number(i) + "='1'";
+        server.serve("/downloads/Software/Tarvex/Update.xml",
+                     "<Apps><App version='2'" + attributes + "><Text>x</Text></App></Apps>");
+        const QPointer reader = new UpdateThread;
+        QStringList seen;
+        connect(reader, &UpdateThread::completed, this,
+                [&](const QList<UpdateVersion> &entries) { seen << QString("completed with %1").arg(entries.size()); });
+        reader->run();
+        // Connected after the reader, so it runs once the reader has taken the feed.
+        connect(reader->findChild<QNetworkReply *>(), &QNetworkReply::finished, this,
+                [&] { QTimer::singleShot(0, this, [&] { seen << "the desk turned"; }); });
+        QVERIFY(QTest::qWaitFor([&] { return !reader; }, 60000));
+        QCOMPARE(seen, QStringList({"the desk turned", "completed with 1"}));
     }
 
     void aFeedIsFetchedWholeWithinItsTimeOrFails()

@@ -255,6 +255,18 @@ QString shortNameOf(const QString &path)
 }
 #endif
 
+void hardLink(const QString &file, const QString &link)
+{
+#ifdef Q_OS_WIN
+    const bool made = CreateHardLinkW(QDir::toNativeSeparators(link).toStdWString().c_str(),
+                                      QDir::toNativeSeparators(file).toStdWString().c_str(), nullptr);
+#else
+    const bool made = ::link(QFile::encodeName(file), QFile::encodeName(link)) == 0;
+#endif
+    if (!made)
+        qFatal("Cannot link %s to %s", qUtf8Printable(link), qUtf8Printable(file));
+}
+
 QStringList namesIn(const QString &folder)
 {
     return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);

@@ -13,7 +13,7 @@ void writeFile(const QString &path, const QByteArray &content);
 
 /// A stand-in for a program at `path`, with ".exe" on Windows: it writes its arguments, each in brackets, into
 /// NAME.started beside itself, NAME being `path` without ".exe", and its working folder into the file that the
-/// environment's STAND_IN_FOLDER names, if any.
+/// environment's STAND_IN_FOLDER names, if any; then it ends once there is no NAME.held beside it.
 void writeRecordingProgram(const QString &path);
 
 /// A path as this machine's own programs see it: a Windows test under Wine has paths of its own.
@@ -42,6 +42,9 @@ private:
 /// The short name that Windows also opens an existing file or folder by, such as BACKUP~1; the name itself where the
 /// system gives none.
 QString shortNameOf(const QString &path);
+
+/// A second name of the file `file`, at `link`, which opens it as its first does.
+void hardLink(const QString &file, const QString &link);
 
 /// The names in a folder, hidden ones included, sorted.
 QStringList namesIn(const QString &folder);

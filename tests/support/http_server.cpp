@@ -1,6 +1,7 @@
 #include "support/http_server.h"
 
 #include <QTcpSocket>
+#include <QTimer>
 
 HttpServer::HttpServer(const QString &address, quint16 port)
 {
@@ -32,6 +33,24 @@ void HttpServer::answer(QTcpSocket &socket, const QByteArray &body, const QByteA
     socket.write("HTTP/1.1 " + status + "\r\nConnection: close\r\nContent-Length: " + QByteArray::number(body.size())
                  + "\r\n\r\n" + body);
     socket.disconnectFromHost();
+}
+
+// Paced by a timer: a stream that feeds itself from its own signals leaves no turn to the program under test on
+// Windows, where this server shares its thread.
+void HttpServer::flood(QTcpSocket &socket, const QByteArray &head, const QByteArray &piece, int interval)
+{
+    socket.write(head);
+    auto *pump = new QTimer(&socket);
+    QObject::connect(pump, &QTimer::timeout, &socket, [&socket, piece, interval] {
+        if (interval == 0) {
+            while (socket.bytesToWrite() < 64 * 1024)
+                socket.write(piece);
+        } else if (socket.bytesToWrite() == 0) {
+            socket.write(piece);
+        }
+    });
+    QObject::connect(&socket, &QTcpSocket::disconnected, pump, &QTimer::stop);
+    pump->start(interval);
 }
 
 void HttpServer::read(QTcpSocket &socket)

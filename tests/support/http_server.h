@@ -23,6 +23,10 @@ public:
     /// Writes a whole answer and hangs up.
     static void answer(QTcpSocket &socket, const QByteArray &body, const QByteArray &status = "200 OK");
 
+    /// Writes `head`, then `piece` again and again until the other side hangs up: as fast as it reads, or one piece
+    /// every `interval` ms once the last one has gone, a drip or, with a large piece, a flood.
+    static void flood(QTcpSocket &socket, const QByteArray &head, const QByteArray &piece, int interval = 0);
+
     /// The paths asked for so far.
     QStringList requests;
 

@@ -17,7 +17,10 @@ void installPrograms(const QString &folder)
     QLockFile lock(BUILD_FOLDER "/install.lock");
     lock.setStaleLockTime(0);
     lock.lock();
-    const ProgramRun run = runProgram(CMAKE_PROGRAM, {"--install", BUILD_FOLDER, "--prefix", folder});
+    // CMake passes over a file whose time is within a second of its source's, as a stand-in written just after the
+    // build has linked that source may be: every file is installed, whatever it finds in its place.
+    const ProgramRun run = runProgram(CMAKE_PROGRAM, {"-E", "env", "CMAKE_INSTALL_ALWAYS=1", CMAKE_PROGRAM, "--install",
+                                                      BUILD_FOLDER, "--prefix", folder});
     if (run.exitCode != 0)
         qFatal("Cannot install: %s", run.errors.constData());
 }

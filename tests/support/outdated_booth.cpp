@@ -6,6 +6,7 @@
 #include "support/files.h"
 
 #include <QCryptographicHash>
+#include <QDateTime>
 #include <QDirIterator>
 
 namespace {
@@ -26,6 +27,14 @@ QByteArray firstDatabase()
     if (!createFirstDatabase(folder.path(), {{setting::version, "1.0.0"}}, {"nino", "secret", {}}))
         qFatal("Cannot make a database");
     return readFile(folder.filePath(installation::databaseFile));
+}
+
+void sameTimeAs(const QString &path, const QString &model)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite)
+        || !file.setFileTime(QFileInfo(model).lastModified(), QFileDevice::FileModificationTime))
+        qFatal("Cannot give %s the time of %s", qUtf8Printable(path), qUtf8Printable(model));
 }
 
 } // namespace
@@ -57,6 +66,8 @@ OutdatedBooth::OutdatedBooth()
     // What Updater takes into the temporary folder.
     const QByteArray copyName = QFileInfo(platform::programPath(".", "tarv")).fileName().toUtf8();
     writeFile(platform::programPath(folder(), "tarv"), "the copy of Updater");
+    // As when the build has just linked Updater: an install of the booth must not take the stand-in for the copy.
+    sameTimeAs(platform::programPath(folder(), "tarv"), UPDATER_PROGRAM);
     writeFile(path("list.txt"), "plugins:" + copyName + "*plugins/old.so");
     writeFile(path(".hidden"), "old");
     writeFile(path("plugins/old.so"), "old");

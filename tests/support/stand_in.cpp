@@ -1,14 +1,12 @@
 // A stand-in for a program that a test lets be started: it writes its arguments, each in brackets, into NAME.started
 // beside itself, NAME being its file name without ".exe", and its working folder into the file that the environment's
-// STAND_IN_FOLDER names, if any. Asked with "--probe CHANNEL" whether it runs, it says so as the programs do, and
-// records nothing. It waits as many milliseconds as the environment's STAND_IN_DELAY says before anything. A program of
-// its own, without Qt, so that a copy runs wherever it is put.
-#include <chrono>
+// STAND_IN_FOLDER names, if any; then it ends once there is no NAME.held beside it. Asked with "--probe CHANNEL"
+// whether it runs, it records nothing, and says so as the programs do once there is no NAME.held. A program of its
+// own, without Qt, so that a copy runs wherever it is put.
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #ifdef _WIN32
@@ -99,6 +97,16 @@ bool writeWhole(const std::string &path, const std::string &content)
            && MoveFileExW(wide(draft).c_str(), wide(path).c_str(), MOVEFILE_REPLACE_EXISTING);
 }
 
+bool exists(const std::string &path)
+{
+    return GetFileAttributesW(wide(path).c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+void waitAWhile()
+{
+    Sleep(10);
+}
+
 } // namespace
 #else
 #include <climits>
@@ -163,21 +171,36 @@ bool writeWhole(const std::string &path, const std::string &content)
     return std::fclose(file) == 0 && written && std::rename(draft.c_str(), path.c_str()) == 0;
 }
 
+bool exists(const std::string &path)
+{
+    return access(path.c_str(), F_OK) == 0;
+}
+
+void waitAWhile()
+{
+    usleep(10000);
+}
+
 } // namespace
 #endif
 
 int main(int argc, char *argv[])
 {
-    if (const char *delay = std::getenv("STAND_IN_DELAY"))
-        std::this_thread::sleep_for(std::chrono::milliseconds(std::atol(delay)));
     const std::vector<std::string> given = arguments(argc, argv);
-    if (given.size() == 2 && given[0] == "--probe")
+    if (given.size() == 2 && given[0] == "--probe") {
+        while (exists(ownName() + ".held"))
+            waitAWhile();
         return say(given[1], "runs " + std::to_string(processId()) + '\n') ? 0 : 1;
+    }
     std::string record;
     for (const std::string &argument : given)
         record += '[' + argument + ']';
     // The folder first: a test that sees the arguments may look for it at once.
     if (const auto file = folderFile(); file && !writeWhole(*file, workingFolder()))
         return 1;
-    return writeWhole(ownName() + ".started", record) ? 0 : 1;
+    if (!writeWhole(ownName() + ".started", record))
+        return 1;
+    while (exists(ownName() + ".held"))
+        waitAWhile();
+    return 0;
 }

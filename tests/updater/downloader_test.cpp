@@ -4,6 +4,7 @@
 #include "updater/downloader.h"
 
 #include <QNetworkReply>
+#include <QPointer>
 #include <QScopeGuard>
 #include <QTcpSocket>
 #include <QTemporaryDir>
@@ -29,9 +30,10 @@ constexpr char deviceFolder[] = "/dev";
 class Download : public SimpleDownloader
 {
 public:
-    Download(const HttpServer &server, const QString &path, const QString &folder)
+    Download(const HttpServer &server, const QString &path, const QString &folder, const DownloadBounds &bounds = {})
         : SimpleDownloader(QUrl("http://" + server.host() + path), folder)
     {
+        setBounds(bounds);
         connect(this, &Download::fileOpeningError, [this] { heard << "unopened"; });
         connect(this, &Download::fileDownloadStarted, [this] { heard << "started"; });
         connect(this, &Download::fileDownloadError, [this](const QString &message) {
@@ -47,7 +49,12 @@ public:
     QString error;
 };
 
+/// The start of an answer without a size, which ends when the server hangs up.
+constexpr char endsWithTheConnection[] = "HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n";
+
 } // namespace
+
+Q_DECLARE_METATYPE(DownloadBounds)
 
 class DownloaderTest : public QObject
 {
@@ -121,6 +128,61 @@ private slots:
         QCOMPARE(download.error, folder.filePath("big") + ": " + std::strerror(EFBIG));
     }
 #endif
+
+    void aDownloadThatBreaksABoundFails_data()
+    {
+        QTest::addColumn<DownloadBounds>("bounds");
+        QTest::addColumn<QByteArray>("start");
+        QTest::addColumn<QByteArray>("chunk");
+        QTest::addColumn<int>("interval");
+        QTest::addColumn<QString>("error");
+        const QByteArray bound(1000, 'x');
+        const auto row = [](const char *name, const DownloadBounds &bounds, const QByteArray &start,
+                            const QByteArray &chunk, int interval, const QString &error) {
+            QTest::newRow(name) << bounds << start << chunk << interval << error;
+        };
+        row("as large as its bound", {1000}, endsWithTheConnection + bound, {}, 0, "");
+        row("larger than it says", {1000}, endsWithTheConnection + bound + 'x', {}, 0,
+            "The file is larger than 1000 bytes");
+        row("saying that it is larger", {1000}, "HTTP/1.1 200 OK\r\nContent-Length: 1073741824\r\n\r\n", {}, 0,
+            "The file is larger than 1000 bytes");
+        row("a drip", {-1, 0, 1000, 1000}, endsWithTheConnection, "x", 10, "Stalled: ");
+        row("a stall", {-1, 0, 1000, 1}, endsWithTheConnection + bound, {}, 0, "Stalled: ");
+        row("a flood without end", {-1, 2500, 1000, 1000}, endsWithTheConnection, QByteArray(65536, 'x'), 1,
+            "The download took longer than 2500 ms");
+    }
+
+    void aDownloadThatBreaksABoundFails()
+    {
+        QFETCH(DownloadBounds, bounds);
+        QFETCH(QByteArray, start);
+        QFETCH(QByteArray, chunk);
+        QFETCH(int, interval);
+        QFETCH(QString, error);
+        const QTemporaryDir folder;
+        HttpServer server;
+        QPointer<QTcpSocket> request;
+        server.handle("/file", [&](QTcpSocket &socket) {
+            request = &socket;
+            socket.write(start);
+            if (!chunk.isEmpty())
+                HttpServer::flood(socket, {}, chunk, interval);
+            else if (error.isEmpty())
+                socket.disconnectFromHost();
+        });
+
+        const Download download(server, "/file", folder.path(), bounds);
+        const QString heard = error.isEmpty() ? "started finished" : "started error finished";
+        QTRY_COMPARE_WITH_TIMEOUT(download.heard.join(' '), heard, 30000);
+        QCOMPARE(download.error.left(error.size()), error);
+#ifndef Q_OS_WIN
+        // The host is let go. Under Wine this server may not see the connection of an aborted reply close for half a
+        // minute and more.
+        QTRY_COMPARE(request->state(), QAbstractSocket::UnconnectedState);
+#endif
+        if (error.isEmpty())
+            QCOMPARE(readFile(folder.filePath("file")), start.mid(start.indexOf("\r\n\r\n") + 4));
+    }
 
     void cancellingEndsARunningDownloadOnce()
     {

@@ -1,6 +1,6 @@
 #include "platform/platform.h"
 #include "support/files.h"
-#include "support/held_folder.h"
+#include "support/held_database.h"
 #include "support/installed.h"
 #include "support/test_main.h"
 #include "updater/handover.h"
@@ -12,6 +12,7 @@
 #include <QThread>
 
 #include <atomic>
+#include <thread>
 
 namespace {
 
@@ -57,18 +58,24 @@ class HandoverTest : public QObject
 private slots:
     void initTestCase() { UpdaterPaths::tempPath = platform::tempFolder().value(); }
 
-    void cleanup() { qunsetenv("STAND_IN_DELAY"); }
-
     // The stand-in copy runs a while and never says that it runs; what others say meanwhile does not count.
     void onlyTheCopysOwnWordCounts()
     {
         standIn("tarv");
-        qputenv("STAND_IN_DELAY", "1500");
+        const QString held = folder.filePath("tarv.held");
+        writeFile(held, {});
         const QString installDir = folder.filePath("installation");
         const Intruder intruder(installDir);
+        // Let go from aside, since the wait holds this thread.
+        std::thread letGo([&] {
+            QThread::msleep(1500);
+            QFile::remove(held);
+        });
         QTest::ignoreMessage(QtDebugMsg,
                              QRegularExpression("^The copy of Updater ended with 0 before it said that it runs"));
-        QVERIFY(!startSecondStage(folder.path(), "address", installDir));
+        const bool handedOver = startSecondStage(folder.path(), "address", installDir);
+        letGo.join();
+        QVERIFY(!handedOver);
         QCOMPARE(readFile(folder.filePath("tarv.started")), "[address][" + installDir.toUtf8() + "]");
     }
 
@@ -81,28 +88,30 @@ private slots:
         QVERIFY(!answersProbe(folder.filePath("absent")));
     }
 
-    // As Tarvex would be when the lock of its installation is held: it neither waits for that nor opens a database.
+    // As Tarvex would be when another holds its database: it neither waits for the database nor opens it.
     void theInstalledProgramsAnswerWithoutTouchingTheBooth()
     {
         const QString installation = folder.filePath("installation");
         installPrograms(installation);
-        const HeldFolder running(installation);
+        const QString database = installation + "/database.sqlite";
+        writeFile(database, {});
+        const HeldDatabase running(database);
         for (const char *name : {"Tarvex", "Updater", "tarv", "TarvexSetup"})
             QVERIFY2(answersProbe(platform::programPath(installation, name)), name);
-        QVERIFY(!QFile::exists(installation + "/database.sqlite"));
+        QCOMPARE(QFileInfo(database).size(), 0);
     }
 
     // Within the bound, and it holds its file no longer.
     void aProgramThatHangsFailsItsProbeAndIsEnded()
     {
         const QString program = standIn("Tarvex");
-        qputenv("STAND_IN_DELAY", "60000");
+        writeFile(folder.filePath("Tarvex.held"), {});
         QTest::ignoreMessage(QtDebugMsg, QRegularExpression("^The program did not say in 20 s that it runs"));
         QElapsedTimer waited;
         waited.start();
         QVERIFY(!answersProbe(program));
         QVERIFY(waited.elapsed() < 30000);
-        QVERIFY(QFile::remove(program));
+        QVERIFY(QFile::remove(program) && QFile::remove(folder.filePath("Tarvex.held")));
     }
 };
 

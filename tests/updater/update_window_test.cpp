@@ -1,10 +1,11 @@
 #include "platform/platform.h"
 #include "support/dialogs.h"
 #include "support/files.h"
-#include "support/held_folder.h"
+#include "support/held_database.h"
 #include "support/outdated_booth.h"
 #include "support/test_main.h"
 #include "support/user.h"
+#include "updater/downloader.h"
 #include "updater/progress_ring.h"
 #include "updater/start_up.h"
 #include "updater/update_window.h"
@@ -15,6 +16,7 @@
 #include <QTcpSocket>
 #include <QtMath>
 
+#include <functional>
 #include <optional>
 
 namespace {
@@ -81,7 +83,11 @@ void holdBack(Maker &maker, const QString &name, QPointer<QTcpSocket> &request)
     maker.server.handle(Maker::pathOf(name), [&request](QTcpSocket &socket) { request = &socket; });
 }
 
+using Sabotage = std::function<void(Maker &, const OutdatedBooth &)>;
+
 } // namespace
+
+Q_DECLARE_METATYPE(Sabotage)
 
 class UpdateWindowTest : public QObject
 {
@@ -295,7 +301,7 @@ private slots:
         booth.maker.release("1.0.1", booth.newPrograms());
         const QStringList before = fingerprintOf(booth.beside(""));
         {
-            const HeldFolder running(booth.folder());
+            const HeldDatabase running(booth.path("database.sqlite"));
             Dialogs dialogs;
             QTest::ignoreMessage(QtDebugMsg, QRegularExpression("^Update refused: Tarvex still runs in "));
             MainWindow window(booth.maker.archiveAddress("1.0.1"), booth.folder());
@@ -307,11 +313,79 @@ private slots:
             QCOMPARE(booth.maker.server.requests, QStringList());
         }
 
-        // One that ends in time is waited for.
-        const HeldFolder ending(booth.folder(), 1000);
+        // One that ends in time is waited for. A refusal would be answered, and fail the test at once.
+        const HeldDatabase ending(booth.path("database.sqlite"), 1000);
+        Dialogs dialogs;
         const Update update(booth);
+        QCOMPARE(dialogs.takeBoxes(), QStringList());
         QVERIFY(update.endsInRestart());
         QCOMPARE(booth.version(), "1.0.1");
+    }
+
+    // A byte now and then keeps the network watch content, and would keep Updater at work for as long as the host
+    // likes.
+    void aDripOfTheArchiveIsGivenUpAndLeavesNothing()
+    {
+        OutdatedBooth booth;
+        booth.maker.release("1.0.1", booth.newPrograms());
+        QPointer<QTcpSocket> request;
+        booth.maker.server.handle(Maker::pathOf(archiveName), [&request](QTcpSocket &socket) {
+            request = &socket;
+            socket.write("HTTP/1.1 200 OK\r\n\r\n");
+            HttpServer::flood(socket, {}, "P", 100);
+        });
+        const QStringList before = fingerprintOf(booth.beside(""));
+
+        Update update(booth);
+        QTRY_VERIFY(QFileInfo(UpdaterPaths::archiveFolder() + '/' + archiveName).size() > 0);
+        update.tick("Net");
+        QCOMPARE(update.user.text("label_2"), "Updating\nTarvex");
+        // The end of a minute of it.
+        for (SimpleDownloader *download : update.window.findChildren<SimpleDownloader *>()) {
+            if (download->address().fileName() == archiveName)
+                QMetaObject::invokeMethod(download, "checkProgress");
+        }
+        QTRY_COMPARE(request->state(), QAbstractSocket::UnconnectedState);
+        QVERIFY(update.endsInRestart());
+        QCOMPARE(update.ring(), "DataBase Error");
+        QCOMPARE(fingerprintOf(booth.beside("")), before);
+        QCOMPARE(namesIn(UpdaterPaths::archiveFolder()), QStringList());
+    }
+
+    void whatFailsOrIsRefusedLeavesNoDownloadBehind_data()
+    {
+        QTest::addColumn<Sabotage>("sabotage");
+        QTest::newRow("a changed byte in the archive") << Sabotage([](Maker &maker, const OutdatedBooth &booth) {
+            QByteArray archive = maker.zip(booth.newPrograms());
+            archive[archive.size() / 2] = char(archive[archive.size() / 2] ^ 1);
+            maker.serve(archiveName, archive);
+        });
+        QTest::newRow("an archive above its bound") << Sabotage([](Maker &maker, const OutdatedBooth &) {
+            maker.server.handle(Maker::pathOf(archiveName), [](QTcpSocket &socket) {
+                socket.write("HTTP/1.1 200 OK\r\nContent-Length: 1073741824\r\n\r\n");
+            });
+        });
+        QTest::newRow("no script") << Sabotage([](Maker &maker, const OutdatedBooth &) {
+            maker.server.handle(Maker::pathOf(Maker::scriptName),
+                                [](QTcpSocket &socket) { HttpServer::answer(socket, "<html/>", "404 Not Found"); });
+        });
+    }
+
+    void whatFailsOrIsRefusedLeavesNoDownloadBehind()
+    {
+        QFETCH(Sabotage, sabotage);
+        OutdatedBooth booth;
+        booth.maker.release("1.0.1", booth.newPrograms());
+        sabotage(booth.maker, booth);
+        const QStringList before = fingerprintOf(booth.beside(""));
+
+        const Update update(booth);
+        QVERIFY(update.endsInRestart());
+        QCOMPARE(update.ring(), "DataBase Error");
+        QCOMPARE(fingerprintOf(booth.beside("")), before);
+        QCOMPARE(namesIn(UpdaterPaths::archiveFolder()), QStringList());
+        const QString script = QCoreApplication::applicationDirPath() + '/' + Maker::scriptName;
+        QVERIFY(!QFileInfo::exists(script) && !QFileInfo::exists(script + ".minisig"));
     }
 
     void aFailedRestoreKeepsTheBackup()
