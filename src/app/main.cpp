@@ -1,5 +1,6 @@
 #include "app/start_up.h"
 #include "platform/platform.h"
+#include "platform/probe.h"
 
 #include <QApplication>
 
@@ -11,5 +12,8 @@ int main(int argc, char *argv[])
     // Why an update could not start is told where Tarvex was started, as Updater tells the rest.
     platform::logToStartingTerminal();
     prepareApplication(TARVEX_VERSION);
+    // Updater asks a new version whether it starts, before the booth's database goes over to it.
+    if (const auto probed = platform::answerProbe(QApplication::arguments().mid(1)))
+        return *probed;
     return runTarvex();
 }

@@ -22,6 +22,10 @@ struct Process;
 std::shared_ptr<Process> startWatched(const std::string &program, const std::vector<std::string> &arguments);
 /// Its exit code, once it has ended; waits at most `milliseconds` for that.
 std::optional<int> exitCode(Process &process, int milliseconds);
+/// The system's number for it, as the program itself knows it; nothing when the system did not say.
+std::optional<std::int64_t> processId(const Process &process);
+/// Ends it, if it still runs, and waits for its end.
+void end(Process &process);
 
 enum class LockResult { Taken, HeldElsewhere, CannotOpen, Unknown };
 /// Takes the lock of a file as `FileLock` describes it, waiting at most `milliseconds` for another holder; `handle` is

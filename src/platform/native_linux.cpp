@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <fcntl.h>
 #include <iostream>
 #include <sodium.h>
@@ -132,6 +133,19 @@ std::optional<int> exitCode(Process &process, int milliseconds)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     return process.exitCode;
+}
+
+std::optional<std::int64_t> processId(const Process &process)
+{
+    return process.pid;
+}
+
+void end(Process &process)
+{
+    if (process.exitCode)
+        return;
+    kill(process.pid, SIGKILL);
+    exitCode(process, 5000);
 }
 
 // The lock of the file itself, which every link to it opens. The descriptor goes with no program that this one

@@ -156,6 +156,18 @@ std::optional<int> exitCode(Process &process, int milliseconds)
     return static_cast<int>(code);
 }
 
+std::optional<std::int64_t> processId(const Process &process)
+{
+    const DWORD id = process.handle ? GetProcessId(process.handle) : 0;
+    return id ? std::optional<std::int64_t>(id) : std::nullopt;
+}
+
+void end(Process &process)
+{
+    if (process.handle && TerminateProcess(process.handle, 1))
+        WaitForSingleObject(process.handle, 5000);
+}
+
 bool startDetached(const std::string &program, const std::vector<std::string> &arguments)
 {
     return startWatched(program, arguments) != nullptr;

@@ -60,6 +60,19 @@ std::optional<int> StartedProgram::exitCode(int milliseconds)
     return native::exitCode(*m_process, milliseconds);
 }
 
+std::optional<qint64> StartedProgram::processId() const
+{
+    if (!m_process)
+        return std::nullopt;
+    return native::processId(*m_process);
+}
+
+void StartedProgram::end()
+{
+    if (m_process)
+        native::end(*m_process);
+}
+
 FileLock::Outcome FileLock::take(const QString &file, int milliseconds)
 {
     if (m_handle)

@@ -32,6 +32,10 @@ public:
     bool isStarted() const { return m_process != nullptr; }
     /// Its exit code, once it has ended; waits at most `milliseconds` for that. Nothing for a program not started.
     std::optional<int> exitCode(int milliseconds = 0);
+    /// The number by which it knows itself; nothing for a program not started, or one that the system did not name.
+    std::optional<qint64> processId() const;
+    /// Ends it, if it still runs, so that it holds none of its files any more.
+    void end();
 
 private:
     std::shared_ptr<native::Process> m_process;

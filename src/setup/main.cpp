@@ -1,6 +1,7 @@
 #include "core/records.h"
 #include "platform/installation.h"
 #include "platform/platform.h"
+#include "platform/probe.h"
 #include "setup/first_database.h"
 
 #include <QCoreApplication>
@@ -117,7 +118,10 @@ int main(int argc, char *argv[])
 {
     platform::loadPluginsFromInstallation();
     const QCoreApplication application(argc, argv);
-    const auto done = run(QCoreApplication::arguments().mid(1));
+    const QStringList arguments = QCoreApplication::arguments().mid(1);
+    if (const auto probed = platform::answerProbe(arguments))
+        return *probed;
+    const auto done = run(arguments);
     if (!done)
         platform::writeError(done.error().text + '\n');
     return done ? EXIT_SUCCESS : EXIT_FAILURE;

@@ -1,9 +1,12 @@
 #include "updater/installer.h"
 
+#include "platform/platform.h"
 #include "updater/archive.h"
 #include "updater/database_update.h"
 #include "updater/folders.h"
+#include "updater/handover.h"
 #include "updater/program_list.h"
+#include "updater/relocation.h"
 #include "updater/signature.h"
 #include "updater/user_data.h"
 
@@ -86,6 +89,16 @@ bool replacePrograms(const QString &installDir, const QByteArray &archive)
     return false;
 }
 
+// Every check can pass on a release whose programs cannot start: what the booth runs next and the copy that the next
+// update makes must each be seen to run before the database goes over to the new version.
+bool runsAsInstalled(const QString &installDir)
+{
+    const char *const programs[] = {"Tarvex", "Updater", "tarv", "TarvexSetup"};
+    return std::all_of(std::begin(programs), std::end(programs),
+                       [&](const char *name) { return answersProbe(platform::programPath(installDir, name)); })
+           && rehearseRelocation(installDir);
+}
+
 InstallResult refuse(const QString &reason)
 {
     qDebug().noquote() << "Update refused:" << reason;
@@ -133,7 +146,8 @@ InstallResult installRelease(const QString &installDir, const Release &release, 
     if (!databaseUpdate.leadsTo(installDir, release.version))
         return refuse("the script does not lead to this version");
 
-    if (replacePrograms(installDir, *archive) && databaseUpdate.run(installDir, release.version))
+    if (replacePrograms(installDir, *archive) && runsAsInstalled(installDir)
+        && databaseUpdate.run(installDir, release.version))
         return InstallResult::Installed;
     return restorePrograms(installDir) ? InstallResult::Failed : InstallResult::RestoreFailed;
 }

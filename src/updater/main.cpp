@@ -1,4 +1,5 @@
 #include "platform/platform.h"
+#include "platform/probe.h"
 #include "updater/start_up.h"
 
 #include <QApplication>
@@ -11,5 +12,8 @@ int main(int argc, char *argv[])
     // Why an update failed is told where it was started.
     platform::logToStartingTerminal();
     prepareUpdater();
-    return runUpdater(QApplication::arguments().mid(1));
+    const QStringList arguments = QApplication::arguments().mid(1);
+    if (const auto probed = platform::answerProbe(arguments))
+        return *probed;
+    return runUpdater(arguments);
 }

@@ -36,6 +36,36 @@ QSet<QString> foldersMadeBy(const QStringList &folders)
     return made;
 }
 
+// Windows opens a name in any letter case, so names that differ in case alone are one entry there.
+QString folded(const QString &entry)
+{
+    return entry.toCaseFolded();
+}
+
+// A folder made where a file is to go keeps the copy from having that file, and it would lack it at every update.
+QString clashOf(const QStringList &files, const QSet<QString> &folders)
+{
+    QSet<QString> made;
+    for (const QString &folder : folders)
+        made.insert(folded(folder));
+    for (const QString &file : files) {
+        if (made.contains(folded(file)))
+            return file;
+    }
+    return {};
+}
+
+QString repeatedIn(const QStringList &entries)
+{
+    QSet<QString> seen;
+    for (const QString &entry : entries) {
+        if (seen.contains(folded(entry)))
+            return entry;
+        seen.insert(folded(entry));
+    }
+    return {};
+}
+
 std::optional<ProgramList> readProgramList(const QString &installDir)
 {
     QFile file(installDir + '/' + listName);
@@ -74,6 +104,10 @@ QString problemOf(const ProgramList &list, const QString &installDir)
             return "list.txt names " + entry + ", which " + problem;
     }
     const QSet<QString> folders = foldersMadeBy(list.folders);
+    if (const QString clash = clashOf(list.files, folders); !clash.isEmpty())
+        return "list.txt names " + clash + " as a folder and as a file";
+    if (const QString repeated = repeatedIn(list.folders + list.files); !repeated.isEmpty())
+        return "list.txt names " + repeated + " twice";
     for (const QString &file : list.files) {
         const QString folder = file.section('/', 0, -2);
         if (!folder.isEmpty() && !folders.contains(folder))
@@ -99,6 +133,8 @@ QString releaseListProblem(const QByteArray &archive, const QString &installDir)
         if (!held.contains(file))
             return "list.txt names " + file + ", which the release lacks";
     }
+    if (const QString clash = clashOf(files, foldersMadeBy(list->folders)); !clash.isEmpty())
+        return "list.txt names " + clash + " as a folder, which the release holds as a file";
     return {};
 }
 
@@ -116,9 +152,6 @@ bool copyListedPrograms(const QString &installDir, const QString &target)
             return failsToRelocate("cannot make " + target + '/' + folder);
     }
     for (const QString &file : list->files) {
-        // Only a file that is listed twice is there already.
-        if (QFileInfo::exists(target + '/' + file))
-            continue;
         QFile source(installDir + '/' + file);
         if (!QFileInfo(source).isFile())
             return failsToRelocate(source.fileName() + " is not there");

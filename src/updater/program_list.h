@@ -17,13 +17,13 @@ struct ProgramList
 std::optional<ProgramList> parseProgramList(const QByteArray &text);
 
 /// Why the list could not take Updater's copy out of `installDir`, or nothing when it can: each entry is written as
-/// it opens, as an archive's are (entry_path.h), and is none of the user's data; each file lies in a folder that the
-/// list makes, and the copy itself is among them.
+/// it opens, as an archive's are (entry_path.h), is none of the user's data and is named once, in any letter case;
+/// each file lies in a folder that the list makes, none where it makes a folder, and the copy itself is among them.
 QString problemOf(const ProgramList &list, const QString &installDir);
 
 /// Why the list.txt of a release would leave its installation unable to take the next update, or nothing: it must be
-/// at the top of the safe archive, pass `problemOf` against the installation that it is to replace, and name only
-/// files that the archive holds.
+/// at the top of the safe archive, pass `problemOf` against the installation that it is to replace, name only files
+/// that the archive holds, and make no folder where the archive holds a file.
 QString releaseListProblem(const QByteArray &archive, const QString &installDir);
 
 /// Copies the folders and files that the installation's list.txt names into a fresh `target`. False, after saying

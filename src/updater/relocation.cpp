@@ -1,10 +1,15 @@
 #include "updater/relocation.h"
 
+#include "platform/platform.h"
 #include "updater/handover.h"
 #include "updater/program_list.h"
 #include "updater/updater_paths.h"
 
 #include <QCoreApplication>
+#include <QDebug>
+#include <QTemporaryDir>
+
+#include <memory>
 
 bool relocateToTemp(const QString &archiveAddress)
 {
@@ -13,4 +18,18 @@ bool relocateToTemp(const QString &archiveAddress)
     if (!copyListedPrograms(installDir, target))
         return false;
     return startSecondStage(target, archiveAddress, installDir);
+}
+
+// The copy that runs this update may run from "TarvUpdater", and another installation's update may use the same
+// temporary folder.
+bool rehearseRelocation(const QString &installDir)
+{
+    const auto trial = UpdaterPaths::tempPath.isEmpty()
+                           ? nullptr
+                           : std::make_unique<QTemporaryDir>(UpdaterPaths::trialFolderTemplate());
+    if (!trial || !trial->isValid()) {
+        qDebug().noquote() << "Cannot make a folder to try the next update's copy of Updater in";
+        return false;
+    }
+    return copyListedPrograms(installDir, trial->path()) && answersProbe(platform::programPath(trial->path(), "tarv"));
 }

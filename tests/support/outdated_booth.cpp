@@ -76,7 +76,9 @@ OutdatedBooth::OutdatedBooth()
     const QString next = platform::programPath(newPrograms(), "Tarvex");
     writeRecordingProgram(next);
     writeFile(next, readFile(next) + "# the next version\n");
-    writeFile(platform::programPath(newPrograms(), "tarv"), "the next copy of Updater");
+    // Each program of a release must answer when Updater asks whether it starts.
+    for (const char *program : {"Updater", "tarv", "TarvexSetup"})
+        writeRecordingProgram(platform::programPath(newPrograms(), program));
     writeFile(newPrograms() + "/list.txt", "plugins:" + copyName + "*plugins/ახალი.so");
 }
 

@@ -1,7 +1,8 @@
 // A stand-in for a program that a test lets be started: it writes its arguments, each in brackets, into NAME.started
 // beside itself, NAME being its file name without ".exe", and its working folder into the file that the environment's
-// STAND_IN_FOLDER names, if any; then it ends once there is no NAME.held beside it. A program of its own, without Qt,
-// so that a copy runs wherever it is put.
+// STAND_IN_FOLDER names, if any; then it ends once there is no NAME.held beside it. Asked with "--probe CHANNEL"
+// whether it runs, it records nothing, and says so as the programs do once there is no NAME.held. A program of its
+// own, without Qt, so that a copy runs wherever it is put.
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
@@ -66,6 +67,25 @@ std::string workingFolder()
     return narrow(path);
 }
 
+bool say(const std::string &channel, const std::string &word)
+{
+    const std::wstring pipe = wide(channel);
+    WaitNamedPipeW(pipe.c_str(), 5000);
+    const HANDLE file = CreateFileW(pipe.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    DWORD written = 0;
+    const bool said = WriteFile(file, word.data(), DWORD(word.size()), &written, nullptr) && written == word.size();
+    FlushFileBuffers(file);
+    CloseHandle(file);
+    return said;
+}
+
+long processId()
+{
+    return long(GetCurrentProcessId());
+}
+
 bool writeWhole(const std::string &path, const std::string &content)
 {
     const std::string draft = path + ".starting";
@@ -90,6 +110,9 @@ void waitAWhile()
 } // namespace
 #else
 #include <climits>
+#include <cstring>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace {
@@ -118,6 +141,26 @@ std::string workingFolder()
     return getcwd(path.data(), path.size()) ? std::string(path.data()) : std::string();
 }
 
+bool say(const std::string &channel, const std::string &word)
+{
+    sockaddr_un address = {};
+    address.sun_family = AF_UNIX;
+    if (channel.size() >= sizeof address.sun_path)
+        return false;
+    std::memcpy(address.sun_path, channel.c_str(), channel.size() + 1);
+    const int socket = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    const bool said = socket >= 0 && connect(socket, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0
+                      && write(socket, word.data(), word.size()) == ssize_t(word.size());
+    if (socket >= 0)
+        close(socket);
+    return said;
+}
+
+long processId()
+{
+    return long(getpid());
+}
+
 bool writeWhole(const std::string &path, const std::string &content)
 {
     const std::string draft = path + ".starting";
@@ -143,8 +186,14 @@ void waitAWhile()
 
 int main(int argc, char *argv[])
 {
+    const std::vector<std::string> given = arguments(argc, argv);
+    if (given.size() == 2 && given[0] == "--probe") {
+        while (exists(ownName() + ".held"))
+            waitAWhile();
+        return say(given[1], "runs " + std::to_string(processId()) + '\n') ? 0 : 1;
+    }
     std::string record;
-    for (const std::string &argument : arguments(argc, argv))
+    for (const std::string &argument : given)
         record += '[' + argument + ']';
     // The folder first: a test that sees the arguments may look for it at once.
     if (const auto file = folderFile(); file && !writeWhole(*file, workingFolder()))

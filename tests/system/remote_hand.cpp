@@ -2,6 +2,7 @@
 // installation's folder "generic" because QT_QPA_GENERIC_PLUGINS names it. It takes one command a line, as a JSON
 // array, from the socket of RemoteCashier.
 
+#include "platform/probe.h"
 #include "support/user.h"
 
 #include <QApplication>
@@ -107,10 +108,13 @@ class RemoteHandPlugin : public QGenericPlugin
     Q_PLUGIN_METADATA(IID QGenericPluginFactoryInterface_iid FILE "remote_hand.json")
 
 public:
-    // Updater inherits the variable and hands it on to the new Tarvex, but is left to itself.
+    // Updater inherits the variable and hands it on to the new Tarvex, but is left to itself, and so is a Tarvex that
+    // Updater only asks whether it starts.
     QObject *create(const QString &, const QString &) override
     {
-        return QCoreApplication::applicationName() == "Tarvex" ? new RemoteHand : new QObject;
+        const bool desk = QCoreApplication::applicationName() == "Tarvex"
+                          && QCoreApplication::arguments().value(1) != platform::probeOption;
+        return desk ? new RemoteHand : new QObject;
     }
 };
 

@@ -177,6 +177,95 @@ private slots:
         QCOMPARE(fingerprintOf(booth->beside("")), before);
     }
 
+    // Each release passes every check, yet would leave a booth whose Tarvex does not start or that cannot take the next
+    // update. It is refused or undone, the old Tarvex starts, and the next good release installs.
+    void aReleaseThatCannotRunIsUndoneAndTheNextOneInstalls_data()
+    {
+        QTest::addColumn<QString>("logged");
+        QTest::addColumn<Sabotage>("sabotage");
+        const auto row = [](const char *name, const QString &logged, const Sabotage &sabotage) {
+            QTest::newRow(name) << logged << sabotage;
+        };
+        const auto listing = [](const QByteArray &folders) {
+            return [folders](Maker &, const OutdatedBooth &booth) {
+                const QString list = booth.newPrograms() + "/list.txt";
+                writeFile(list, folders + readFile(list));
+            };
+        };
+        const auto replacing = [](const char *name, const std::function<QByteArray(const QByteArray &)> &change) {
+            return [name, change](Maker &, const OutdatedBooth &booth) {
+                const QString program = platform::programPath(booth.newPrograms(), name);
+                writeFile(program, change(readFile(program)));
+            };
+        };
+        // Its headers alone: what follows them may be symbols that a program runs without.
+        const auto truncated = [](const QByteArray &program) { return program.left(4096); };
+        const auto failedProbe = [](const char *name) {
+            return "The program (cannot be started|ended with -?[0-9]+ before it said that it runs): .*/ტარვექსი/"
+                   + QRegularExpression::escape(programName(name)) + '\n';
+        };
+        const QString copy = programName("tarv");
+        row("the copy named as a folder", "Update refused: list.txt names " + copy + " as a folder and as a file",
+            listing(copy.toUtf8() + '*'));
+        row("a program named as a folder",
+            "Update refused: list.txt names " + programName("Tarvex") + " as a folder, which the release holds",
+            listing(programName("Tarvex").toUtf8() + '*'));
+        row("an entry named twice", "Update refused: list.txt names PLUGINS twice", listing("plugins*PLUGINS*"));
+        row("a truncated copy", failedProbe("tarv"), replacing("tarv", truncated));
+        row("a truncated Updater", failedProbe("Updater"), replacing("Updater", truncated));
+        row("a truncated Tarvex", failedProbe("Tarvex"), replacing("Tarvex", truncated));
+        row("a copy that ends at once", "The program ended with 3 before it said that it runs: .*/ტარვექსი/" + copy,
+            replacing("tarv", [](const QByteArray &) { return readFile(LOCK_HOLDER_PROGRAM); }));
+#ifdef Q_OS_WIN
+        row("Qt5Core.dll named as a folder", "Update refused: list.txt names Qt5Core.dll as a folder and as a file",
+            listing("Qt5Core.dll*"));
+        // Qt5PrintSupport.dll is Tarvex's alone, so the list of what the copy needs leaves it out.
+        row("a Tarvex without one of its libraries", failedProbe("Tarvex"), [](Maker &, const OutdatedBooth &booth) {
+            installPrograms(booth.newPrograms());
+            QVERIFY(QFile::remove(booth.newPrograms() + "/Qt5PrintSupport.dll"));
+        });
+        row("a copy that the next update makes without one of its libraries",
+            "The program ended with -1073741515 before it said that it runs: .*/TarvTrial-[^/]*/" + copy,
+            [](Maker &, const OutdatedBooth &booth) {
+                const QString list = booth.newPrograms() + "/list.txt";
+                writeFile(list, readFile(list).replace("*Qt5Network.dll", ""));
+            });
+#else
+        row("a copy that hangs", "The program did not say in 20 s that it runs: .*/ტარვექსი/" + copy,
+            replacing("tarv", [](const QByteArray &) { return "#!/bin/sh\nexec sleep 60\n"; }));
+#endif
+    }
+
+    void aReleaseThatCannotRunIsUndoneAndTheNextOneInstalls()
+    {
+        QFETCH(QString, logged);
+        QFETCH(Sabotage, sabotage);
+        // A file that the release adds would stay after the restore.
+        const auto makeRelease = [this] {
+            writeRecordingProgram(platform::programPath(booth->newPrograms(), "Tarvex"));
+            installAllButTarvex(booth->newPrograms());
+            QFile::remove(booth->newPrograms() + "/plugins/ახალი.so");
+        };
+        makeRelease();
+        sabotage(booth->maker, *booth);
+        booth->maker.release("1.0.1", booth->newPrograms(), {"alter table USERS add column Phone"});
+        const QStringList before = fingerprintOf(booth->beside(""));
+
+        ProgramRun run = update();
+        QVERIFY2(isClean(run) && QRegularExpression(logged).match(QString::fromUtf8(run.output)).hasMatch(),
+                 run.output);
+        QVERIFY(booth->takeRestart());
+        QCOMPARE(fingerprintOf(booth->beside("")), before);
+
+        makeRelease();
+        booth->maker.release("1.0.1", booth->newPrograms(), {"alter table USERS add column Phone"});
+        run = update();
+        QVERIFY2(isClean(run), run.output);
+        QVERIFY(booth->takeRestart());
+        QCOMPARE(booth->version(), "1.0.1");
+        QCOMPARE(programsIn(booth->folder()), programsIn(booth->newPrograms()));
+    }
+
     void theFirstStageCopiesWhatIsListedAndHandsOver()
     {
         writeFile(relocated() + "/from an earlier run", "");

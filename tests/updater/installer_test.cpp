@@ -4,6 +4,7 @@
 #include "support/test_main.h"
 #include "updater/installer.h"
 #include "updater/signature.h"
+#include "updater/updater_paths.h"
 
 #include <QRegularExpression>
 
@@ -11,8 +12,9 @@ namespace {
 
 const QString updaterCopy = QFileInfo(platform::programPath(".", "tarv")).fileName();
 
-// zip tidies the names it is given. Every entry holds "packed", uncompressed; one named "link" is a link. Unless `list`
-// is empty, the archive starts with that list.txt and the copy of Updater that it names.
+// zip tidies the names it is given. Every entry holds "packed", uncompressed, and one written NAME=FILE the content of
+// FILE; one named "link" is a link. Unless `list` is empty, the archive starts with that list.txt and the copy of
+// Updater that it names, a stand-in.
 QByteArray archiveOf(const QStringList &names, const QByteArray &list = ':' + updaterCopy.toUtf8())
 {
     const char *program = "import io, sys, zipfile\n"
@@ -22,14 +24,25 @@ QByteArray archiveOf(const QStringList &names, const QByteArray &list = ':' + up
                           "    if listed:\n"
                           "        archive.writestr('list.txt', listed)\n"
                           "    for name in sys.argv[1 if listed else 2:]:\n"
+                          "        name, _, source = name.partition('=')\n"
                           "        entry = zipfile.ZipInfo(name)\n"
                           "        entry.external_attr = (0o120777 if name == 'link' else 0o100755) << 16\n"
-                          "        archive.writestr(entry, 'packed')\n"
+                          "        archive.writestr(entry, open(source, 'rb').read() if source else 'packed')\n"
                           "sys.stdout.buffer.write(data.getvalue())\n";
-    const ProgramRun run = runProgram(PYTHON_PROGRAM, QStringList{"-c", program, updaterCopy} + names, list);
+    const QString copy = updaterCopy + '=' + hostPath(STAND_IN_PROGRAM);
+    const ProgramRun run = runProgram(PYTHON_PROGRAM, QStringList{"-c", program, copy} + names, list);
     if (run.exitCode != 0)
         qFatal("Cannot pack: %s", run.errors.constData());
     return run.output;
+}
+
+// Programs that answer when Updater asks whether they start, as those of a release must, besides the copy.
+QStringList programEntries()
+{
+    QStringList entries;
+    for (const char *name : {"Tarvex", "Updater", "TarvexSetup"})
+        entries << QFileInfo(platform::programPath(".", name)).fileName() + '=' + hostPath(STAND_IN_PROGRAM);
+    return entries;
 }
 
 QString writeSigned(const Maker &maker, const QString &name, const QByteArray &content)
@@ -94,6 +107,8 @@ class InstallerTest : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase() { UpdaterPaths::tempPath = platform::tempFolder().value(); }
+
     void aSignatureBindsContentNameAndKey()
     {
         const Maker maker;
@@ -126,8 +141,8 @@ private slots:
     {
         const OutdatedBooth booth;
         QVERIFY(backUpInstallation(booth.folder()));
-        const Release release = writeRelease(booth.maker, archiveOf({"Tarvex"}), Maker::script("1.0.1"));
-        const QByteArray planted = archiveOf({"Tarvex", "planted"});
+        const Release release = writeRelease(booth.maker, archiveOf(programEntries()), Maker::script("1.0.1"));
+        const QByteArray planted = archiveOf(programEntries() << "planted");
         writeFile(release.archive + ".planted", planted);
         writeFile(release.script + ".planted", Maker::script("1.0.1", {"create table Planted (x)"}));
         {
@@ -167,17 +182,23 @@ private slots:
         const OutdatedBooth booth;
         const QStringList documents = booth.documents();
         QVERIFY(backUpInstallation(booth.folder()));
-        const QByteArray archive = archiveOf(
-            {"Tarvex", "DataBase.SQLite", "database.sqlite-journal", "XLSFiles/თვიური.xlsx", "Backup Database/new",
-             "gasagzavni/new", "help/database.sqlite",
-             shortNameOf(booth.path("backup database")) + "/database01.01.2099.sqlite",
-             shortNameOf(booth.path("gasagzavni")) + "/planted.xlsx", shortNameOf(booth.path("database.sqlite"))});
+        const QByteArray archive =
+            archiveOf(programEntries()
+                      + QStringList{"DataBase.SQLite", "database.sqlite-journal", "XLSFiles/თვიური.xlsx",
+                                    "Backup Database/new", "gasagzavni/new", "help/database.sqlite",
+                                    shortNameOf(booth.path("backup database")) + "/database01.01.2099.sqlite",
+                                    shortNameOf(booth.path("gasagzavni")) + "/planted.xlsx",
+                                    shortNameOf(booth.path("database.sqlite"))});
         const InstallResult result = install(booth, archive);
         QCOMPARE(booth.documents(), documents);
         QCOMPARE(result, InstallResult::Installed);
 
-        QCOMPARE(namesIn(booth.folder()), QStringList({"Tarvex", "XLSFiles", "backup database", "database.sqlite",
-                                                       "gasagzavni", "help", "list.txt", updaterCopy}));
+        QStringList names = {"XLSFiles", "backup database", "database.sqlite", "gasagzavni",
+                             "help",     "list.txt",        updaterCopy};
+        for (const QString &program : programEntries())
+            names << program.section('=', 0, 0);
+        names.sort();
+        QCOMPARE(namesIn(booth.folder()), names);
         QCOMPARE(readFile(booth.path("help/database.sqlite")), "packed");
         QCOMPARE(booth.version(), "1.0.1");
     }
@@ -210,6 +231,9 @@ private slots:
             alias + ":" + updaterCopy + "*" + aliasedBackup,
             ":" + updaterCopy + "*plugins/new",
             ":" + updaterCopy + "*Qt5Xml.dll",
+            updaterCopy + ":" + updaterCopy,
+            "Tarvex/inner:" + updaterCopy,
+            "plugins*PLUGINS:" + updaterCopy + "*plugins/new",
             ":Tarvex",
             "Tarvex",
         };

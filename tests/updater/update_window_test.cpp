@@ -279,6 +279,22 @@ private slots:
         QCOMPARE(fingerprintOf(booth.beside("")), before);
     }
 
+    // Every check passes, but the new Tarvex would not start: the old one does, on its database as it was.
+    void aReleaseWhoseTarvexDoesNotStartIsAFailure()
+    {
+        OutdatedBooth booth;
+        writeFile(platform::programPath(booth.newPrograms(), "Tarvex"), "not a program");
+        booth.maker.release("1.0.1", booth.newPrograms(), {"delete from USERS"});
+        const Update update(booth);
+        QVERIFY(update.endsInRestart());
+        QCOMPARE(update.ring(), "DataBase Error");
+        QCOMPARE(update.user.find("label")->pos(), QPoint(290, 105));
+        update.user.photograph("updater_new_tarvex_does_not_start");
+        QCOMPARE(booth.version(), "1.0.0");
+        QCOMPARE(booth.sql("select USERNAME from USERS"), QStringList("nino"));
+        QVERIFY(readFile(platform::programPath(booth.folder(), "Tarvex")) != "not a program");
+    }
+
     void aTarvexThatDoesNotEndIsWaitedForAndLeftAlone()
     {
         OutdatedBooth booth;
