@@ -47,10 +47,13 @@ private slots:
         for (int kill = 0; kill < kills && !QTest::currentTestFailed(); ++kill) {
             QProcess recorder;
             recorder.start(RECORDER_PROGRAM, QStringList());
-            QVERIFY(recorder.waitForReadyRead());
+            QVERIFY2(recorder.waitForReadyRead(),
+                     qPrintable(recorder.errorString() + ": " + recorder.readAllStandardError()));
             QThread::usleep(QRandomGenerator::global()->bounded(30000));
             recorder.kill();
-            QVERIFY(recorder.waitForFinished());
+            // Not waitForFinished: on Windows it lets go of Qt's watch on the process while the watch may still be
+            // calling back, and the call then finds it deleted. The event loop hears the end once the call is made.
+            QVERIFY(QTest::qWaitFor([&] { return recorder.state() == QProcess::NotRunning; }, 30000));
             QCOMPARE(recorder.exitStatus(), QProcess::CrashExit);
 
             reported += reportsIn(recorder.readAllStandardOutput());
