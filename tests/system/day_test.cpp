@@ -190,6 +190,9 @@ private slots:
         QCOMPARE(cashier.updateToNextVersion(maker), 0);
         logIn();
         QCOMPARE(cashier.title(), "Tarvex " NEXT_VERSION);
+        cashier.trigger("actionAbout");
+        QCOMPARE(cashier.text("lblVersion"), "ვერსია:  " NEXT_VERSION);
+        cashier.click("btnLogOut");
         expectClosingBalances();
         QCOMPARE(namesIn(folder + "/XLSFiles").size(), 2);
         cashier.trigger("actionExit");
