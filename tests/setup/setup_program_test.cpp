@@ -1,6 +1,7 @@
 #include "core/passwords.h"
 #include "support/booth.h"
 #include "support/files.h"
+#include "support/held_database.h"
 #include "support/test_main.h"
 
 class SetupProgramTest : public QObject
@@ -56,6 +57,35 @@ private slots:
         booth.restart();
         QCOMPARE(appState->setting("SupportPassword"), "support-secret");
         QVERIFY(!readFile("database.sqlite").contains("support-secret"));
+    }
+
+    void nothingIsStoredBesideARunningDesk()
+    {
+        Booth booth;
+        const QByteArray before = readFile("database.sqlite");
+        {
+            const HeldDatabase desk(booth.path("database.sqlite"));
+            const std::pair<QStringList, QByteArray> calls[] = {
+                {{"set", ".", "SMTPserver"}, "mail.example\n"},
+                {{"user", ".", "gia", "SEARCH"}, "one\n"},
+            };
+            for (const auto &[arguments, input] : calls) {
+                const ProgramRun run = runProgram(SETUP_PROGRAM, arguments, input);
+                QVERIFY2(run.exitCode == 1 && run.errors.startsWith("Close Tarvex first"), run.errors);
+            }
+            QCOMPARE(readFile("database.sqlite"), before);
+        }
+
+        // A desk started without a database holds the empty file that it left.
+        booth.loseDatabase();
+        writeFile("database.sqlite", "");
+        {
+            const HeldDatabase desk(booth.path("database.sqlite"));
+            const ProgramRun run = runProgram(SETUP_PROGRAM, {"init", "."}, answers);
+            QVERIFY2(run.exitCode == 1 && run.errors.startsWith("Close Tarvex first"), run.errors);
+            QCOMPARE(readFile("database.sqlite"), QByteArray());
+        }
+        QCOMPARE(runProgram(SETUP_PROGRAM, {"init", "."}, answers).exitCode, 0);
     }
 
     void badInputGetsOneLineAndChangesNothing()
