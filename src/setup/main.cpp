@@ -92,6 +92,12 @@ Result<> init(const QString &folder)
             return answer.error();
         target = *answer;
     }
+    for (auto given = settings.begin(); given != settings.end(); ++given) {
+        const auto value = setting::checked(given.key(), given.value());
+        if (!value)
+            return value.error();
+        given.value() = *value;
+    }
     return createFirstDatabase(folder, settings, cashier);
 }
 
@@ -121,7 +127,10 @@ Result<> set(const QString &folder, const QString &key)
     const auto database = existingDatabase(folder, lock);
     if (!database)
         return database.error();
-    const auto value = ask(key, setting::isSecret(key) ? Answer::Secret : Answer::Optional);
+    const auto answer = ask(key, setting::isSecret(key) ? Answer::Secret : Answer::Optional);
+    if (!answer)
+        return answer.error();
+    const auto value = setting::checked(key, *answer);
     if (!value)
         return value.error();
     if (const auto stored = storeSettings(*database, {{key, *value}}); !stored)
