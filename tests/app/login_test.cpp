@@ -7,6 +7,11 @@
 #include "support/user.h"
 
 #include <QLineEdit>
+#include <QScopeGuard>
+
+#include <functional>
+
+const QString notMade = "ყურადღება: ბაზის სარეზერვო ასლი საქაღალდეში „backup database“ არ შეიქმნა. მიზეზი: ";
 
 class LoginTest : public QObject
 {
@@ -104,10 +109,59 @@ private slots:
                                                           "database15.03.2024.sqlite", "database29.02.2024.sqlite"}));
         QCOMPARE(readFile("backup database/database15.03.2024.sqlite"), atFirstLogin);
         QVERIFY(readableByOwnerAlone("backup database/database15.03.2024.sqlite"));
+    }
 
-        QDir("backup database").removeRecursively();
-        QVERIFY(logsIn(Booth::cashier, Booth::password));
-        QVERIFY(!QDir("backup database").exists());
+    void aBackupThatIsNotMadeIsToldAndTheLoginGoesOn()
+    {
+        const Booth booth;
+        Dialogs dialogs;
+        const std::pair<const char *, std::function<void()>> faults[] = {
+            {"no folder", [] { QDir("backup database").removeRecursively(); }},
+            {"a file in its place", [] { writeFile("backup database", "mine"); }},
+        };
+        for (const auto &[fault, make] : faults) {
+            make();
+            QVERIFY2(logsIn(Booth::cashier, Booth::password), fault);
+            const QStringList boxes = dialogs.takeBoxes();
+            QVERIFY2(boxes.size() == 1 && boxes[0].startsWith(notMade) && boxes[0].size() > notMade.size(), fault);
+        }
+        QCOMPARE(readFile("backup database"), "mine");
+    }
+
+    // A file system that is full, or one that keeps no owner (FAT), mounted over the folder where that is allowed:
+    // the copy is not made, or made and taken away again.
+    void aCopyThatCannotBeWrittenOrKeptIsTold()
+    {
+        const Booth booth;
+        Dialogs dialogs;
+        const QString folder = hostPath(QDir::current().absoluteFilePath("backup database"));
+        const QString image = hostPath(QDir::current().absoluteFilePath("fat.img"));
+        QVERIFY(QFileInfo("database.sqlite").size() > 16 * 1024);
+        struct Fault
+        {
+            const char *name;
+            QStringList make, mount, unmount;
+        };
+        const Fault faults[] = {
+            {"full", {}, {"mount", "-t", "tmpfs", "-o", "size=16k", "tmpfs", folder}, {"umount", folder}},
+            {"FAT",
+             {"mkfs.vfat", "-C", image, "1024"},
+             {"fusefat", "-o", "rw+", image, folder},
+             {"fusermount", "-u", folder}},
+        };
+        for (const Fault &fault : faults) {
+            if (!fault.make.isEmpty() && runProgram(fault.make[0], fault.make.mid(1)).exitCode != 0)
+                QSKIP("No FAT file system can be made here");
+            if (runProgram(fault.mount[0], fault.mount.mid(1)).exitCode != 0)
+                QSKIP("This file system cannot be mounted here");
+            const auto unmount = qScopeGuard([&] { runProgram(fault.unmount[0], fault.unmount.mid(1)); });
+
+            QVERIFY2(logsIn(Booth::cashier, Booth::password), fault.name);
+            const QStringList boxes = dialogs.takeBoxes();
+            QVERIFY2(boxes.size() == 1 && boxes[0].startsWith(notMade) && boxes[0].size() > notMade.size(), fault.name);
+            qInfo().noquote() << fault.name << boxes[0];
+            QCOMPARE(namesIn("backup database"), QStringList());
+        }
     }
 };
 

@@ -201,8 +201,14 @@ private slots:
 
     void restart()
     {
+        // A file where the backups go: the day's copy cannot be made, and the cashier is told at the login.
+        QVERIFY(QDir(folder + "/backup database").removeRecursively());
+        writeFile(folder + "/backup database", "");
         QVERIFY(cashier.start(folder));
         logIn();
+        const QString box = cashier.box();
+        QVERIFY2(box.startsWith("ყურადღება: ბაზის სარეზერვო ასლი საქაღალდეში „backup database“ არ შეიქმნა. მიზეზი: "),
+                 qPrintable(box));
         expectClosingBalances();
         cashier.click("yidvagayidva");
         QCOMPARE(cashier.text("Qvitari"), "7");
