@@ -9,9 +9,24 @@
 #include <QLineEdit>
 #include <QScopeGuard>
 
+#include <cerrno>
+#include <cstring>
 #include <functional>
 
 const QString notMade = "ყურადღება: ბაზის სარეზერვო ასლი საქაღალდეში „backup database“ არ შეიქმნა. მიზეზი: ";
+
+// One box, which gives the system's reason: on Linux that of `error`, and on Windows, whose words depend on its
+// language, some reason all the same.
+bool toldOnce(const QStringList &boxes, [[maybe_unused]] int error)
+{
+    const QString reason = boxes.value(0).mid(notMade.size());
+    qInfo().noquote() << boxes;
+#ifdef Q_OS_WIN
+    return boxes.size() == 1 && boxes[0].startsWith(notMade) && !reason.isEmpty() && reason != "Unknown error";
+#else
+    return boxes.size() == 1 && boxes[0].startsWith(notMade) && reason == std::strerror(error);
+#endif
+}
 
 class LoginTest : public QObject
 {
@@ -115,15 +130,14 @@ private slots:
     {
         const Booth booth;
         Dialogs dialogs;
-        const std::pair<const char *, std::function<void()>> faults[] = {
-            {"no folder", [] { QDir("backup database").removeRecursively(); }},
-            {"a file in its place", [] { writeFile("backup database", "mine"); }},
+        const std::tuple<const char *, std::function<void()>, int> faults[] = {
+            {"no folder", [] { QDir("backup database").removeRecursively(); }, ENOENT},
+            {"a file in its place", [] { writeFile("backup database", "mine"); }, ENOTDIR},
         };
-        for (const auto &[fault, make] : faults) {
+        for (const auto &[fault, make, error] : faults) {
             make();
             QVERIFY2(logsIn(Booth::cashier, Booth::password), fault);
-            const QStringList boxes = dialogs.takeBoxes();
-            QVERIFY2(boxes.size() == 1 && boxes[0].startsWith(notMade) && boxes[0].size() > notMade.size(), fault);
+            QVERIFY2(toldOnce(dialogs.takeBoxes(), error), fault);
         }
         QCOMPARE(readFile("backup database"), "mine");
     }
@@ -136,18 +150,21 @@ private slots:
         Dialogs dialogs;
         const QString folder = hostPath(QDir::current().absoluteFilePath("backup database"));
         const QString image = hostPath(QDir::current().absoluteFilePath("fat.img"));
-        QVERIFY(QFileInfo("database.sqlite").size() > 16 * 1024);
+        QVERIFY(QFileInfo("database.sqlite").size() > 16384);
         struct Fault
         {
             const char *name;
             QStringList make, mount, unmount;
+            int error;
         };
+        // This FAT is a user-space one, which knows no change of a file's rights at all.
         const Fault faults[] = {
-            {"full", {}, {"mount", "-t", "tmpfs", "-o", "size=16k", "tmpfs", folder}, {"umount", folder}},
+            {"full", {}, {"mount", "-t", "tmpfs", "-o", "size=16k", "tmpfs", folder}, {"umount", folder}, ENOSPC},
             {"FAT",
              {"mkfs.vfat", "-C", image, "1024"},
              {"fusefat", "-o", "rw+", image, folder},
-             {"fusermount", "-u", folder}},
+             {"fusermount", "-u", folder},
+             ENOSYS},
         };
         for (const Fault &fault : faults) {
             if (!fault.make.isEmpty() && runProgram(fault.make[0], fault.make.mid(1)).exitCode != 0)
@@ -157,9 +174,7 @@ private slots:
             const auto unmount = qScopeGuard([&] { runProgram(fault.unmount[0], fault.unmount.mid(1)); });
 
             QVERIFY2(logsIn(Booth::cashier, Booth::password), fault.name);
-            const QStringList boxes = dialogs.takeBoxes();
-            QVERIFY2(boxes.size() == 1 && boxes[0].startsWith(notMade) && boxes[0].size() > notMade.size(), fault.name);
-            qInfo().noquote() << fault.name << boxes[0];
+            QVERIFY2(toldOnce(dialogs.takeBoxes(), fault.error), fault.name);
             QCOMPARE(namesIn("backup database"), QStringList());
         }
     }
