@@ -6,6 +6,8 @@
 #include "platform/platform.h"
 
 #include <QDir>
+#include <QFileInfo>
+#include <QTemporaryFile>
 
 namespace {
 
@@ -26,20 +28,46 @@ void removeOldBackups(QDir folder)
 
 } // namespace
 
-bool copyDatabase(AppState &state, const QString &target)
+// Written beside its place, restricted, and only then given its name.
+Result<> copyDatabase(AppState &state, const QString &target)
 {
     state.database.close();
-    if (!QFile::copy(databaseFile(state.database), target))
-        return false;
-    if (platform::restrictToOwner(target))
-        return true;
-    QFile::remove(target);
-    return false;
+    QFile source(databaseFile(state.database));
+    if (!source.open(QIODevice::ReadOnly))
+        return Error{source.errorString()};
+    QTemporaryFile copy(target);
+    if (!copy.open())
+        return Error{copy.errorString()};
+    for (QByteArray chunk = source.read(1 << 20); !chunk.isEmpty(); chunk = source.read(1 << 20)) {
+        // A disk that fills takes part of a chunk, and says why only when it is asked for the rest.
+        for (qint64 written = 0; written < chunk.size();) {
+            const qint64 step = copy.write(chunk.constData() + written, chunk.size() - written);
+            if (step <= 0)
+                return Error{copy.errorString()};
+            written += step;
+        }
+    }
+    if (source.error() != QFile::NoError)
+        return Error{source.errorString()};
+    if (!copy.flush())
+        return Error{copy.errorString()};
+    if (QString reason; !platform::restrictToOwner(copy.fileName(), &reason))
+        return Error{reason};
+    if (!copy.rename(target))
+        return Error{copy.errorString()};
+    copy.setAutoRemove(false);
+    return {};
 }
 
-void backUpDatabase(AppState &state)
+Result<> backUpDatabase(AppState &state)
 {
     const QDir folder(installation::backupFolder);
-    copyDatabase(state, folder.filePath(Clock::today().toString(backupName)));
+    const QString today = folder.filePath(Clock::today().toString(backupName));
+    const auto made = QFileInfo::exists(today) ? Result<>() : copyDatabase(state, today);
     removeOldBackups(folder);
+    if (!made) {
+        return Error{QString("ბაზის სარეზერვო ასლი საქაღალდეში „%1“ არ შეიქმნა. მიზეზი: %2")
+                         .arg(installation::backupFolder, made.error().text)};
+    }
+    return {};
 }

@@ -56,7 +56,9 @@ void UserLoginDlg::on_Log_In_clicked()
 {
     if (!User_Searched(ui->faf_2->currentText(), ui->lineEdit_2->text()))
         return;
-    backUpDatabase(*appState);
+    // The desk can work without the day's copy, and the cashier is told that there is none.
+    if (const auto backedUp = backUpDatabase(*appState); !backedUp)
+        showWarning(this, box_title::attention, backedUp.error().text);
     markLastUser(*appState, lastUserUid);
     accept();
 }

@@ -41,6 +41,12 @@ QStringList allKeys();
 /// Whether the table holds the value hashed or protected, never as typed.
 bool isSecret(const QString &key);
 
+/// The value to store for one that was typed: a value of a known form (a host, a port, a mailbox, a date, a version,
+/// the printer type, the maker's key) without the blanks around it, and every other as typed. An error that names the
+/// key and its form for a value that cannot work. An empty value is no setting, and only the version and the printer
+/// type need one.
+Result<QString> checked(const QString &key, const QString &typed);
+
 } // namespace setting
 
 /// Values by key. In memory a mail password is usable as it is, and the expense password is its hash.

@@ -38,7 +38,8 @@ std::optional<std::string> unseal(const std::string &sealed);
 
 std::optional<std::string> tempFolder();
 
-bool restrictToOwner(const std::string &path);
+/// On failure `reason` is the system's word for it.
+bool restrictToOwner(const std::string &path, std::string &reason);
 
 bool inputIsTerminal();
 void setInputEcho(bool on);

@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstring>
 #include <fcntl.h>
 #include <iostream>
 #include <sodium.h>
@@ -225,9 +226,12 @@ std::optional<std::string> tempFolder()
     return path.toStdString();
 }
 
-bool restrictToOwner(const std::string &path)
+bool restrictToOwner(const std::string &path, std::string &reason)
 {
-    return chmod(path.c_str(), S_IRUSR | S_IWUSR) == 0;
+    if (chmod(path.c_str(), S_IRUSR | S_IWUSR) == 0)
+        return true;
+    reason = std::strerror(errno);
+    return false;
 }
 
 bool inputIsTerminal()

@@ -29,6 +29,20 @@ std::string narrow(const wchar_t *text, int length)
     return result;
 }
 
+// In the language of the system, without the line break that ends it.
+std::string systemMessage(DWORD code)
+{
+    wchar_t *text = nullptr;
+    const DWORD length =
+        FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                       nullptr, code, 0, reinterpret_cast<wchar_t *>(&text), 0, nullptr);
+    std::string message = length ? narrow(text, static_cast<int>(length)) : "error " + std::to_string(code);
+    LocalFree(text);
+    while (!message.empty() && (message.back() == '\n' || message.back() == '\r' || message.back() == ' '))
+        message.pop_back();
+    return message;
+}
+
 // The rules of CommandLineToArgvW: backslashes are doubled only in front of a quote.
 std::string quoted(const std::string &argument)
 {
@@ -239,31 +253,39 @@ std::optional<std::string> tempFolder()
 }
 
 // The user who runs this program owns the file and is its only entry, with nothing inherited from the folder.
-bool restrictToOwner(const std::string &path)
+bool restrictToOwner(const std::string &path, std::string &reason)
 {
+    const auto failed = [&reason](DWORD code) {
+        reason = systemMessage(code);
+        return false;
+    };
     HANDLE token = nullptr;
     if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token))
-        return false;
+        return failed(GetLastError());
     DWORD size = 0;
     GetTokenInformation(token, TokenUser, nullptr, 0, &size);
     std::vector<unsigned char> user(size);
     const bool known = size > 0 && GetTokenInformation(token, TokenUser, user.data(), size, &size);
+    const DWORD unknown = GetLastError();
     CloseHandle(token);
+    if (!known)
+        return failed(unknown);
     wchar_t *sid = nullptr;
-    if (!known || !ConvertSidToStringSidW(reinterpret_cast<TOKEN_USER *>(user.data())->User.Sid, &sid))
-        return false;
+    if (!ConvertSidToStringSidW(reinterpret_cast<TOKEN_USER *>(user.data())->User.Sid, &sid))
+        return failed(GetLastError());
     const std::wstring rules = L"O:" + std::wstring(sid) + L"D:P(A;;FA;;;" + sid + L")";
     LocalFree(sid);
 
     PSECURITY_DESCRIPTOR descriptor = nullptr;
     if (!ConvertStringSecurityDescriptorToSecurityDescriptorW(rules.c_str(), SDDL_REVISION_1, &descriptor, nullptr))
-        return false;
+        return failed(GetLastError());
     std::wstring file = wide(path);
     std::replace(file.begin(), file.end(), L'/', L'\\');
     const bool done =
         SetFileSecurityW(file.c_str(), OWNER_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION, descriptor);
+    const DWORD refused = GetLastError();
     LocalFree(descriptor);
-    return done;
+    return done || failed(refused);
 }
 
 bool inputIsTerminal()

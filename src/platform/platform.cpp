@@ -114,9 +114,14 @@ QString revealSecret(const QString &stored)
     return QString::fromStdString(native::unseal(sealed.toStdString()).value_or(""));
 }
 
-bool restrictToOwner(const QString &path)
+bool restrictToOwner(const QString &path, QString *reason)
 {
-    return native::restrictToOwner(path.toStdString());
+    std::string why;
+    if (native::restrictToOwner(path.toStdString(), why))
+        return true;
+    if (reason)
+        *reason = QString::fromStdString(why);
+    return false;
 }
 
 std::optional<QString> tempFolder()

@@ -75,7 +75,9 @@ std::optional<QString> protectSecret(const QString &secret);
 QString revealSecret(const QString &stored);
 
 /// Makes a file readable and writable by the current user alone: its mode on Linux, its access list on Windows.
-bool restrictToOwner(const QString &path);
+/// False where the file system keeps no such rights (FAT), or the file is not there; `reason`, if given, is then the
+/// system's word for it.
+bool restrictToOwner(const QString &path, QString *reason = nullptr);
 
 /// A temporary folder that belongs to the current user alone, without a trailing "/".
 std::optional<QString> tempFolder();

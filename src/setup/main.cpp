@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 
 namespace {
 
@@ -34,10 +35,30 @@ Result<QString> ask(const QString &what, Answer kind)
     return *line;
 }
 
-Result<QSqlDatabase> existingDatabase(const QString &folder)
+// A running Tarvex works from the users and settings that it loaded when it started, and writes its own copy back
+// over them: a database is changed only under its lock, which a desk holds for as long as it runs.
+Result<> lockDatabase(platform::FileLock &lock, const QString &folder)
+{
+    switch (lock.take(QDir(folder).absoluteFilePath(installation::databaseFile))) {
+    case platform::FileLock::Taken:
+        return {};
+    case platform::FileLock::HeldElsewhere:
+        return Error{"Close Tarvex first: it is running on the database in " + folder};
+    case platform::FileLock::CannotOpen:
+        return Error{"Cannot open the database in " + folder};
+    case platform::FileLock::Unknown:
+        break;
+    }
+    return Error{"Close Tarvex first: whether it is running on the database in " + folder + " cannot be learnt"};
+}
+
+/// Held by `lock` until that is let go.
+Result<QSqlDatabase> existingDatabase(const QString &folder, platform::FileLock &lock)
 {
     if (!hasDatabase(folder))
         return Error{"There is no database in " + folder};
+    if (const auto locked = lockDatabase(lock, folder); !locked)
+        return locked.error();
     return addDatabase(QDir(folder).filePath(installation::databaseFile));
 }
 
@@ -47,6 +68,12 @@ Result<> init(const QString &folder)
         return Error{"There is no folder " + folder};
     if (hasDatabase(folder))
         return Error{"There is a database in " + folder + " already"};
+    // The empty file that a Tarvex started without a database holds.
+    platform::FileLock lock;
+    if (QFileInfo::exists(QDir(folder).filePath(installation::databaseFile))) {
+        if (const auto locked = lockDatabase(lock, folder); !locked)
+            return locked;
+    }
 
     Settings settings = {{setting::version, TARVEX_VERSION}};
     Cashier cashier = {{}, {}, UserRecord::rightNames()};
@@ -65,6 +92,12 @@ Result<> init(const QString &folder)
             return answer.error();
         target = *answer;
     }
+    for (auto given = settings.begin(); given != settings.end(); ++given) {
+        const auto value = setting::checked(given.key(), given.value());
+        if (!value)
+            return value.error();
+        given.value() = *value;
+    }
     return createFirstDatabase(folder, settings, cashier);
 }
 
@@ -76,7 +109,8 @@ Result<> user(const QString &folder, const QString &name, const QStringList &rig
         if (!UserRecord::rightNames().contains(right))
             return Error{"Unknown right " + right + "; the rights are " + UserRecord::rightNames().join(' ')};
     }
-    const auto database = existingDatabase(folder);
+    platform::FileLock lock;
+    const auto database = existingDatabase(folder, lock);
     if (!database)
         return database.error();
     const auto password = ask("Password", Answer::Secret);
@@ -89,10 +123,14 @@ Result<> set(const QString &folder, const QString &key)
 {
     if (!setting::allKeys().contains(key))
         return Error{"Unknown key " + key + "; the keys are " + setting::allKeys().join(' ')};
-    const auto database = existingDatabase(folder);
+    platform::FileLock lock;
+    const auto database = existingDatabase(folder, lock);
     if (!database)
         return database.error();
-    const auto value = ask(key, setting::isSecret(key) ? Answer::Secret : Answer::Optional);
+    const auto answer = ask(key, setting::isSecret(key) ? Answer::Secret : Answer::Optional);
+    if (!answer)
+        return answer.error();
+    const auto value = setting::checked(key, *answer);
     if (!value)
         return value.error();
     if (const auto stored = storeSettings(*database, {{key, *value}}); !stored)

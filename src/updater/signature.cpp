@@ -1,5 +1,7 @@
 #include "updater/signature.h"
 
+#include "platform/signing_key.h"
+
 #include <QDebug>
 #include <QFile>
 #include <QFileInfo>
@@ -8,7 +10,7 @@
 
 namespace {
 
-// A key and a file's signature both start with two letters for the algorithm and eight bytes that name the key.
+// A file's signature starts, as the key does, with two letters for the algorithm and eight bytes that name the key.
 constexpr int headerSize = 10;
 constexpr char hashedEd25519[] = "ED";
 constexpr qint64 longestSignatureFile = 16384;
@@ -81,11 +83,13 @@ std::optional<QByteArray> readSigned(const QString &path, const QString &publicK
 {
     if (sodium_init() < 0)
         return std::nullopt;
-    const QByteArray key = QByteArray::fromBase64(publicKey.toLatin1()).mid(headerSize);
+    const auto key = platform::publicSigningKey(publicKey);
+    if (!key)
+        return std::nullopt;
     const auto signature = readSignature(path + signatureSuffix);
     const auto content = readWhole(path, limit);
-    if (signature && content && verifies(signature->ofFile, hashOf(*content), key)
-        && verifies(signature->ofComment, signature->ofFile + signature->trustedComment, key)
+    if (signature && content && verifies(signature->ofFile, hashOf(*content), *key)
+        && verifies(signature->ofComment, signature->ofFile + signature->trustedComment, *key)
         && signature->trustedComment.split('\t').contains("file:" + QFileInfo(path).fileName().toUtf8()))
         return content;
     return std::nullopt;

@@ -7,6 +7,26 @@
 #include "support/user.h"
 
 #include <QLineEdit>
+#include <QScopeGuard>
+
+#include <cerrno>
+#include <cstring>
+#include <functional>
+
+const QString notMade = "ყურადღება: ბაზის სარეზერვო ასლი საქაღალდეში „backup database“ არ შეიქმნა. მიზეზი: ";
+
+// One box, which gives the system's reason: on Linux that of `error`, and on Windows, whose words depend on its
+// language, some reason all the same.
+bool toldOnce(const QStringList &boxes, [[maybe_unused]] int error)
+{
+    const QString reason = boxes.value(0).mid(notMade.size());
+    qInfo().noquote() << boxes;
+#ifdef Q_OS_WIN
+    return boxes.size() == 1 && boxes[0].startsWith(notMade) && !reason.isEmpty() && reason != "Unknown error";
+#else
+    return boxes.size() == 1 && boxes[0].startsWith(notMade) && reason == std::strerror(error);
+#endif
+}
 
 class LoginTest : public QObject
 {
@@ -104,10 +124,59 @@ private slots:
                                                           "database15.03.2024.sqlite", "database29.02.2024.sqlite"}));
         QCOMPARE(readFile("backup database/database15.03.2024.sqlite"), atFirstLogin);
         QVERIFY(readableByOwnerAlone("backup database/database15.03.2024.sqlite"));
+    }
 
-        QDir("backup database").removeRecursively();
-        QVERIFY(logsIn(Booth::cashier, Booth::password));
-        QVERIFY(!QDir("backup database").exists());
+    void aBackupThatIsNotMadeIsToldAndTheLoginGoesOn()
+    {
+        const Booth booth;
+        Dialogs dialogs;
+        const std::tuple<const char *, std::function<void()>, int> faults[] = {
+            {"no folder", [] { QDir("backup database").removeRecursively(); }, ENOENT},
+            {"a file in its place", [] { writeFile("backup database", "mine"); }, ENOTDIR},
+        };
+        for (const auto &[fault, make, error] : faults) {
+            make();
+            QVERIFY2(logsIn(Booth::cashier, Booth::password), fault);
+            QVERIFY2(toldOnce(dialogs.takeBoxes(), error), fault);
+        }
+        QCOMPARE(readFile("backup database"), "mine");
+    }
+
+    // A file system that is full, or one that keeps no owner (FAT), mounted over the folder where that is allowed:
+    // the copy is not made, or made and taken away again.
+    void aCopyThatCannotBeWrittenOrKeptIsTold()
+    {
+        const Booth booth;
+        Dialogs dialogs;
+        const QString folder = hostPath(QDir::current().absoluteFilePath("backup database"));
+        const QString image = hostPath(QDir::current().absoluteFilePath("fat.img"));
+        QVERIFY(QFileInfo("database.sqlite").size() > 16384);
+        struct Fault
+        {
+            const char *name;
+            QStringList make, mount, unmount;
+            int error;
+        };
+        // This FAT is a user-space one, which knows no change of a file's rights at all.
+        const Fault faults[] = {
+            {"full", {}, {"mount", "-t", "tmpfs", "-o", "size=16k", "tmpfs", folder}, {"umount", folder}, ENOSPC},
+            {"FAT",
+             {"mkfs.vfat", "-C", image, "1024"},
+             {"fusefat", "-o", "rw+", image, folder},
+             {"fusermount", "-u", folder},
+             ENOSYS},
+        };
+        for (const Fault &fault : faults) {
+            if (!fault.make.isEmpty() && runProgram(fault.make[0], fault.make.mid(1)).exitCode != 0)
+                QSKIP("No FAT file system can be made here");
+            if (runProgram(fault.mount[0], fault.mount.mid(1)).exitCode != 0)
+                QSKIP("This file system cannot be mounted here");
+            const auto unmount = qScopeGuard([&] { runProgram(fault.unmount[0], fault.unmount.mid(1)); });
+
+            QVERIFY2(logsIn(Booth::cashier, Booth::password), fault.name);
+            QVERIFY2(toldOnce(dialogs.takeBoxes(), fault.error), fault.name);
+            QCOMPARE(namesIn("backup database"), QStringList());
+        }
     }
 };
 

@@ -149,7 +149,8 @@ private slots:
         QStringList seen;
         dialogs.whenShown("AboutOrlo", [&](QDialog &box) {
             const User reader(box);
-            seen << reader.text("label_10") << reader.text("label_7") << reader.text("label_8");
+            seen << reader.text("lblVersion") << reader.text("label_10") << reader.text("label_7")
+                 << reader.text("label_8");
             reader.photograph("about");
             reader.click("btnLogOut");
             QVERIFY(!box.isVisible());
@@ -157,8 +158,8 @@ private slots:
         dialogs.whenShown("Contact", [&](QDialog &form) { seen << User(form).text("lnSk"); });
         user.trigger("actionAbout");
         user.trigger("actionContact");
-        QCOMPARE(seen, QStringList({"Phone: +995 32 200 00 00", "Web: maker.example", "E-Mail: info@maker.example",
-                                    Booth::licenseNumber}));
+        QCOMPARE(seen, QStringList({"ვერსია:  " TARVEX_VERSION, "Phone: +995 32 200 00 00", "Web: maker.example",
+                                    "E-Mail: info@maker.example", Booth::licenseNumber}));
     }
 
     // Last, because no event loop runs any more once the application has been told to exit.

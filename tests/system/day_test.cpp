@@ -190,6 +190,9 @@ private slots:
         QCOMPARE(cashier.updateToNextVersion(maker), 0);
         logIn();
         QCOMPARE(cashier.title(), "Tarvex " NEXT_VERSION);
+        cashier.trigger("actionAbout");
+        QCOMPARE(cashier.text("lblVersion"), "ვერსია:  " NEXT_VERSION);
+        cashier.click("btnLogOut");
         expectClosingBalances();
         QCOMPARE(namesIn(folder + "/XLSFiles").size(), 2);
         cashier.trigger("actionExit");
@@ -198,8 +201,14 @@ private slots:
 
     void restart()
     {
+        // A file where the backups go: the day's copy cannot be made, and the cashier is told at the login.
+        QVERIFY(QDir(folder + "/backup database").removeRecursively());
+        writeFile(folder + "/backup database", "");
         QVERIFY(cashier.start(folder));
         logIn();
+        const QString box = cashier.box();
+        QVERIFY2(box.startsWith("ყურადღება: ბაზის სარეზერვო ასლი საქაღალდეში „backup database“ არ შეიქმნა. მიზეზი: "),
+                 qPrintable(box));
         expectClosingBalances();
         cashier.click("yidvagayidva");
         QCOMPARE(cashier.text("Qvitari"), "7");
