@@ -1,4 +1,5 @@
 #include "platform/platform.h"
+#include "support/booth.h"
 #include "support/dialogs.h"
 #include "support/files.h"
 #include "support/held_database.h"
@@ -27,8 +28,9 @@ constexpr char archiveName[] = "Update_1.0.1.zip";
 /// The window, shown, updating a booth to the next version.
 struct Update
 {
-    explicit Update(const OutdatedBooth &booth)
-        : booth(booth), window(booth.maker.archiveAddress(OutdatedBooth::nextVersion), booth.folder()), user(window)
+    explicit Update(const OutdatedBooth &booth, UpdatePace pace = {})
+        : booth(booth), window(booth.maker.archiveAddress(OutdatedBooth::nextVersion), booth.folder(), pace),
+          user(window)
     {
     }
 
@@ -293,6 +295,38 @@ private slots:
         QCOMPARE(booth.version(), "1.0.0");
         QCOMPARE(booth.sql("select USERNAME from USERS"), QStringList("nino"));
         QVERIFY(readFile(platform::programPath(booth.folder(), "Tarvex")) != "not a program");
+    }
+
+    // The booth's data as they were, the old programs back, and the old Tarvex started.
+    void aDatabaseStepThatFailsUndoesTheUpdate_data()
+    {
+        QTest::addColumn<QStringList>("statements");
+        QTest::newRow("commits half way") << QStringList{
+            "alter table USERS add column Phone",
+            "update information set settingvalue = '1.0.1' where settingname = 'Version'", "commit", "oops"};
+        QTest::newRow("runs for ever") << QStringList{
+            "delete from USERS",
+            "with recursive n(i) as (select 1 union all select i + 1 from n) select count(*) from n"};
+    }
+
+    void aDatabaseStepThatFailsUndoesTheUpdate()
+    {
+        QFETCH(QStringList, statements);
+        OutdatedBooth booth;
+        booth.maker.release("1.0.1", booth.newPrograms(), statements);
+        const QStringList data = dumpOf(booth.path("database.sqlite"));
+        const QStringList programs = fingerprintOf(booth.folder()).filter(QRegularExpression("^(?!database)"));
+        UpdatePace pace;
+        pace.databaseStep = std::chrono::milliseconds(500);
+
+        const Update update(booth, pace);
+        QVERIFY(update.endsInRestart());
+        QCOMPARE(update.ring(), "DataBase Error");
+        QCOMPARE(dumpOf(booth.path("database.sqlite")), data);
+        // A file that the release added stays.
+        const QStringList after = fingerprintOf(booth.folder());
+        for (const QString &program : programs)
+            QVERIFY2(after.contains(program), qPrintable(program));
     }
 
     void aTarvexThatDoesNotEndIsWaitedForAndLeftAlone()
