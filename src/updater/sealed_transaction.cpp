@@ -11,12 +11,12 @@ namespace {
 
 /// How long a statement waits for another connection to let the database go, as Qt's driver does.
 constexpr int busyWait = 5000;
-/// Statements of SQLite's machine between two looks at the clock.
+/// Instructions of SQLite's machine between two looks at the clock.
 constexpr int instructionsBetweenLooks = 1000;
 
 using Statement = std::unique_ptr<sqlite3_stmt, decltype(&sqlite3_finalize)>;
 
-// These only describe the schema, and a step may need them to decide nothing else.
+// These only describe the schema, which a step may need to read, and change nothing.
 bool describes(const char *pragma)
 {
     static const char *const described[] = {"table_info",      "table_xinfo", "table_list",       "index_list",
