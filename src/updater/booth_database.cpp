@@ -2,25 +2,13 @@
 
 #include "platform/installation.h"
 
-#include <QDebug>
 #include <QFileInfo>
-#include <QSqlError>
 #include <QSqlQuery>
-
-#include <algorithm>
+#include <QVariant>
 
 namespace {
 
 constexpr char connectionName[] = "updater";
-
-bool execute(const QSqlDatabase &database, const QString &statement)
-{
-    QSqlQuery query(database);
-    if (query.exec(statement))
-        return true;
-    qDebug() << "Statement failed:" << statement << query.lastError().text();
-    return false;
-}
 
 } // namespace
 
@@ -48,17 +36,6 @@ std::optional<QString> BoothDatabase::setting(const QString &key) const
     if (!query.exec())
         return std::nullopt;
     return query.last() ? query.value(0).toString() : QString();
-}
-
-bool BoothDatabase::executeAll(const QStringList &statements, const std::function<bool()> &holds)
-{
-    if (!m_database.transaction())
-        return false;
-    const auto succeeds = [this](const QString &statement) { return execute(m_database, statement); };
-    if (std::all_of(statements.begin(), statements.end(), succeeds) && holds() && m_database.commit())
-        return true;
-    m_database.rollback();
-    return false;
 }
 
 std::optional<UpdateSource> readUpdateSource(const QString &installDir)

@@ -2,7 +2,6 @@
 
 #include <QSqlDatabase>
 
-#include <functional>
 #include <optional>
 
 /// The database of an installation, open while this object lives. A missing file is not created.
@@ -15,9 +14,6 @@ public:
 
     /// Empty for a setting that has no row. Nothing at all if this is not a database of Tarvex.
     std::optional<QString> setting(const QString &key) const;
-
-    /// Runs the statements as they stand, all or none: none unless `holds` is true of their outcome.
-    bool executeAll(const QStringList &statements, const std::function<bool()> &holds);
 
 private:
     QSqlDatabase m_database;

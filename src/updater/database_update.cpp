@@ -1,6 +1,8 @@
 #include "updater/database_update.h"
 
+#include "platform/installation.h"
 #include "updater/booth_database.h"
+#include "updater/sealed_transaction.h"
 
 #include <QDomDocument>
 #include <QRegularExpression>
@@ -22,7 +24,8 @@ bool isVersion(const QString &text)
     return !numbersOf(text).isNull();
 }
 
-QString versionOf(const BoothDatabase &database)
+template <typename Database>
+QString versionOf(Database &database)
 {
     return database.setting("Version").value_or(QString());
 }
@@ -53,24 +56,28 @@ BaseUpdate::BaseUpdate(const QByteArray &script)
 
 bool BaseUpdate::leadsTo(const QString &installDir, const QString &targetVersion) const
 {
-    const QString current = versionOf(BoothDatabase(installDir));
+    BoothDatabase database(installDir);
+    const QString current = versionOf(database);
     const auto versions = versionsBetween(current, targetVersion);
     return versions && numbersOf(versions->isEmpty() ? current : versions->last()) == numbersOf(targetVersion);
 }
 
-bool BaseUpdate::run(const QString &installDir, const QString &targetVersion) const
+bool BaseUpdate::run(const QString &installDir, const QString &targetVersion, std::chrono::milliseconds bound) const
 {
-    BoothDatabase database(installDir);
-    const QString current = versionOf(database);
+    SealedTransaction transaction(installDir + '/' + installation::databaseFile, bound);
+    const QString current = versionOf(transaction);
     const auto versions = versionsBetween(current, targetVersion);
     if (!versions)
         return false;
 
-    QStringList statements;
-    for (const QString &version : *versions)
-        statements << steps[version];
+    for (const QString &version : *versions) {
+        const QStringList statements = steps.value(version);
+        if (!std::all_of(statements.begin(), statements.end(),
+                         [&](const QString &statement) { return transaction.execute(statement); }))
+            return false;
+    }
     const QVersionNumber reached = numbersOf(versions->isEmpty() ? current : versions->last());
-    return database.executeAll(statements, [&] { return numbersOf(versionOf(database)) == reached; });
+    return numbersOf(versionOf(transaction)) == reached && transaction.commit();
 }
 
 std::optional<QStringList> BaseUpdate::versionsBetween(const QString &current, const QString &target) const

@@ -129,7 +129,8 @@ void removeBackup(const QString &installDir)
         removeEntry(*backup);
 }
 
-InstallResult installRelease(const QString &installDir, const Release &release, const QString &publicKey)
+InstallResult installRelease(const QString &installDir, const Release &release, const QString &publicKey,
+                             std::chrono::milliseconds databaseBound)
 {
     // Each file is read once: another process may replace it after that, but what was checked is what is used.
     const auto archive = readSigned(release.archive, publicKey, Release::largestArchive);
@@ -147,7 +148,7 @@ InstallResult installRelease(const QString &installDir, const Release &release, 
         return refuse("the script does not lead to this version");
 
     if (replacePrograms(installDir, *archive) && runsAsInstalled(installDir)
-        && databaseUpdate.run(installDir, release.version))
+        && databaseUpdate.run(installDir, release.version, databaseBound))
         return InstallResult::Installed;
     return restorePrograms(installDir) ? InstallResult::Failed : InstallResult::RestoreFailed;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "updater/database_update.h"
+
 #include <QString>
 
 /// The downloaded files of one version, each with its signature beside it.
@@ -29,5 +31,6 @@ void removeBackup(const QString &installDir);
 /// Verifies the release, replaces the programs of a backed-up installation and updates its database once the new
 /// programs, and the copy of Updater that the next update will make from them, have answered a probe.
 /// Nothing is touched before every check has passed, and the user's data only by the database script. Each file is
-/// read once, and checked, extracted and run from those bytes.
-InstallResult installRelease(const QString &installDir, const Release &release, const QString &publicKey);
+/// read once, and checked, extracted and run from those bytes. The database step is given up after `databaseBound`.
+InstallResult installRelease(const QString &installDir, const Release &release, const QString &publicKey,
+                             std::chrono::milliseconds databaseBound = longestDatabaseStep);

@@ -64,9 +64,9 @@ void animate(QObject *target, const char *property, const QVariant &from, const 
 
 } // namespace
 
-MainWindow::MainWindow(const QString &archiveAddress, QString installDir, QWidget *parent)
+MainWindow::MainWindow(const QString &archiveAddress, QString installDir, UpdatePace pace, QWidget *parent)
     : QMainWindow(parent, Qt::FramelessWindowHint), ui(std::make_unique<Ui_MainWindow>()),
-      installDir(std::move(installDir))
+      installDir(std::move(installDir)), pace(pace)
 {
     ui->setupUi(this);
     setAttribute(Qt::WA_TranslucentBackground);
@@ -113,8 +113,8 @@ void MainWindow::startTimers()
     connect(&netTimer, &QTimer::timeout, this, &MainWindow::Net);
     connect(&countdownTimer, &QTimer::timeout, this, &MainWindow::Ukutvla);
     connect(&endTimer, &QTimer::timeout, this, &MainWindow::End);
-    blinkTimer.start(second);
-    netTimer.start(second);
+    blinkTimer.start(pace.second);
+    netTimer.start(pace.second);
 }
 
 void MainWindow::startDownloads(const QString &archiveAddress)
@@ -180,7 +180,7 @@ void MainWindow::Unzip()
 {
     if (std::any_of(downloads.cbegin(), downloads.cend(), std::mem_fn(&SimpleDownloader::isRunning)))
         return;
-    switch (installRelease(installDir, release, source.publicKey)) {
+    switch (installRelease(installDir, release, source.publicKey, pace.databaseStep)) {
     case InstallResult::Installed:
         return showSuccess();
     case InstallResult::Failed:
@@ -195,7 +195,7 @@ void MainWindow::check()
     constexpr double faint = 0.01;
     auto *effect = new QGraphicsOpacityEffect(ui->label_2);
     ui->label_2->setGraphicsEffect(effect);
-    animate(effect, "opacity", fadeOut ? 1.0 : faint, fadeOut ? faint : 1.0, second);
+    animate(effect, "opacity", fadeOut ? 1.0 : faint, fadeOut ? faint : 1.0, pace.second);
     fadeOut = !fadeOut;
 }
 
@@ -224,7 +224,7 @@ void MainWindow::showDisconnected()
     ui->label_2->setStyleSheet("color: #ff4545");
     ui->back->show();
     if (!countdownTimer.isActive())
-        countdownTimer.start(second);
+        countdownTimer.start(pace.second);
 }
 
 void MainWindow::Ukutvla()
@@ -238,7 +238,7 @@ void MainWindow::Ukutvla()
 
 void MainWindow::showSuccess()
 {
-    showOutcome({295, 85}, second / 2);
+    showOutcome({295, 85}, pace.second / 2);
 }
 
 void MainWindow::showFailure()
@@ -258,7 +258,7 @@ void MainWindow::showCross(int ringValue)
 {
     ui->widget->setValue(ringValue);
     ui->label->setStyleSheet("background-image: url(:/new/error.png); background-repeat: no-repeat");
-    showOutcome({290, 105}, second);
+    showOutcome({290, 105}, pace.second);
     removeDownloads();
 }
 

@@ -13,6 +13,14 @@ class SimpleDownloader;
 struct DownloadBounds;
 class Ui_MainWindow;
 
+/// How the window keeps time. A test makes it quick.
+struct UpdatePace
+{
+    /// A second of the network watch, the countdown and the blinking, and of the wait before Tarvex starts.
+    int second = 1000;
+    std::chrono::milliseconds databaseStep = longestDatabaseStep;
+};
+
 /// The second stage: backs the installation up, downloads a release, installs it, shows how that went and starts
 /// Tarvex again. The user only watches.
 class MainWindow : public QMainWindow
@@ -20,7 +28,7 @@ class MainWindow : public QMainWindow
     Q_OBJECT
 
 public:
-    MainWindow(const QString &archiveAddress, QString installDir, QWidget *parent = nullptr);
+    MainWindow(const QString &archiveAddress, QString installDir, UpdatePace pace = {}, QWidget *parent = nullptr);
     ~MainWindow() override;
 
 protected slots:
@@ -60,6 +68,7 @@ private:
 
     std::unique_ptr<Ui_MainWindow> ui;
     QString installDir;
+    UpdatePace pace;
     /// What a running Tarvex holds, the lock of its database, held here until Tarvex starts again.
     platform::FileLock databaseLock;
     UpdateSource source;

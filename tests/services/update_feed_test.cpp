@@ -36,6 +36,10 @@ private slots:
         row("cut off", "<a><App version='2'><Text>x</Text></App><App vers", {"2|beta||x"});
         row("an element in the notes", "<a><App version='2'><Text>x<b>y</b></Text><Text>z</Text></App></a>",
             {"2|beta||x"});
+        row("markup as character data, or escaped",
+            "<a><App version='2'><Text><![CDATA[<p><b>y</b> &amp; z</p>]]></Text></App>"
+            "<App version='1'><Text>&lt;p>&lt;b>y&lt;/b> &amp;amp; z&lt;/p></Text></App></a>",
+            {"2|beta||<p><b>y</b> &amp; z</p>", "1|beta||<p><b>y</b> &amp; z</p>"});
         row("no entries", "<a><text/></a>", {});
     }
 

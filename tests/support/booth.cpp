@@ -17,7 +17,53 @@ void require(const Result<T> &result)
         qFatal("The fixture failed: %s", qUtf8Printable(result.error().text));
 }
 
+QString textOf(const QVariant &value)
+{
+    if (value.isNull())
+        return "NULL";
+    const QString type = value.typeName();
+    return type + ':' + (value.type() == QVariant::ByteArray ? value.toByteArray().toHex() : value.toString());
+}
+
+QStringList rowsOf(QSqlQuery &query)
+{
+    QStringList rows;
+    while (query.next()) {
+        QStringList values;
+        for (int column = 0; column < query.record().count(); ++column)
+            values << textOf(query.value(column));
+        rows << values.join('|');
+    }
+    return rows;
+}
+
 } // namespace
+
+QStringList dumpOf(const QString &databaseFile)
+{
+    QStringList dump;
+    {
+        QSqlDatabase database = QSqlDatabase::addDatabase("QSQLITE", "dump");
+        database.setConnectOptions("QSQLITE_OPEN_READONLY");
+        database.setDatabaseName(databaseFile);
+        if (!database.open())
+            qFatal("Cannot open %s to dump it", qUtf8Printable(databaseFile));
+        QSqlQuery schema("select type, name, tbl_name, sql from sqlite_master order by type, name", database);
+        dump = rowsOf(schema);
+        QSqlQuery tables("select name from sqlite_master where type = 'table' order by name", database);
+        while (tables.next()) {
+            const QString table = tables.value(0).toString();
+            QSqlQuery rows(database);
+            if (!rows.exec("select * from \"" + table + '"'))
+                qFatal("Cannot dump %s: %s", qUtf8Printable(table), qUtf8Printable(rows.lastError().text()));
+            QStringList content = rowsOf(rows);
+            content.sort();
+            dump << table + ':' << content;
+        }
+    }
+    QSqlDatabase::removeDatabase("dump");
+    return dump;
+}
 
 // A statement that is left on its first row holds a shared lock on the file.
 class Booth::Reader

@@ -6,6 +6,10 @@
 
 #include <memory>
 
+/// The schema and every row of every table of a database, each as text that tells its type: what a write that fails
+/// must leave as it was. The rows of a table are sorted.
+QStringList dumpOf(const QString &databaseFile);
+
 /// A fresh installation as the working directory, with a first database and its loaded `appState`.
 /// The clock stands at `Booth::opening`, the work day is open, and the cashier is logged in with all rights.
 class Booth

@@ -141,12 +141,19 @@ private slots:
             });
         }
         // A file that the release adds would stay after the restore.
-        row("a failing second statement", "no such table", [](Maker &maker, const OutdatedBooth &booth) {
-            QVERIFY(QFile::remove(booth.newPrograms() + "/plugins/ახალი.so"));
-            writeFile(booth.newPrograms() + "/list.txt", ':' + programName("tarv").toUtf8());
-            maker.publish(archiveName, maker.zip(booth.newPrograms()));
-            maker.publish(Maker::scriptName, Maker::script("1.0.1", {"delete from USERS", "delete from Nowhere"}));
-        });
+        const auto failingScript = [](const QStringList &statements) {
+            return [statements](Maker &maker, const OutdatedBooth &booth) {
+                QVERIFY(QFile::remove(booth.newPrograms() + "/plugins/ახალი.so"));
+                writeFile(booth.newPrograms() + "/list.txt", ':' + programName("tarv").toUtf8());
+                maker.publish(archiveName, maker.zip(booth.newPrograms()));
+                maker.publish(Maker::scriptName, Maker::script("1.0.1", statements));
+            };
+        };
+        row("a failing second statement", "no such table", failingScript({"delete from USERS", "delete from Nowhere"}));
+        row("a script that commits half way", "Statement failed: commit not authorized",
+            failingScript({"alter table USERS add column Phone",
+                           "update information set settingvalue = '1.0.1' where settingname = 'Version'", "commit",
+                           "delete from Nowhere"}));
         // The copy of Updater that the next update makes follows the list that this one installs.
         row("a list that leads out", "Update refused: list.txt names ../../../../../../escape,",
             [](Maker &maker, const OutdatedBooth &booth) {

@@ -19,6 +19,13 @@ bool update(const Booth &booth, const QByteArray &script, const QString &target)
     return BaseUpdate(script).run(booth.path(), target);
 }
 
+// A step to 1.0.2 that runs `statements` and then sets its version.
+QByteArray laterStep(const QByteArrayList &statements)
+{
+    return "<S version='1.0.2'><Q>" + statements.join("</Q><Q>")
+           + "</Q><Q>update information set settingvalue = '1.0.2' where settingname = 'Version'</Q></S></Any>";
+}
+
 } // namespace
 
 class DatabaseUpdateTest : public QObject
@@ -62,6 +69,18 @@ private slots:
         row("database's version", "1.0", "</Any>", "1.0.2");
         row("target's version", "1.0.0", "</Any>", "1.1.zip");
         row("step that keeps the old version", "1.0.0", "<S version='1.0.2'><Q>select 1</Q></S></Any>", "1.0.2");
+        // The statements of the steps run in one transaction that none of them may end, nest or reach past.
+        row("commit", "1.0.0", laterStep({"commit", "oops"}), "1.0.2");
+        row("end, then begin", "1.0.0", laterStep({"end", "begin"}), "1.0.2");
+        row("rollback", "1.0.0", laterStep({"delete from Trace", "rollback"}), "1.0.2");
+        row("savepoint", "1.0.0", laterStep({"savepoint half", "release half"}), "1.0.2");
+        row("attach", "1.0.0", laterStep({"attach 'beside.sqlite' as beside", "create table beside.Copy (x)"}),
+            "1.0.2");
+        for (const QByteArray pragma : {"journal_mode = off", "synchronous = off", "writable_schema = on",
+                                        "locking_mode = exclusive", "foreign_keys"})
+            row(pragma, "1.0.0", laterStep({"pragma " + pragma}), "1.0.2");
+        row("two statements in one", "1.0.0", laterStep({"delete from Trace; commit"}), "1.0.2");
+        row("no statement", "1.0.0", laterStep({" -- only a comment "}), "1.0.2");
     }
 
     void aFailureChangesNothing()
@@ -72,9 +91,44 @@ private slots:
         const Booth booth;
         booth.set("Version", current);
         booth.sql("create table Trace (mark)");
+        const QStringList dump = dumpOf(booth.path("database.sqlite"));
         const QByteArray before = readFile("database.sqlite");
         QVERIFY(!update(booth, "<Any>" + step("1.0.1", {"1"}) + rest, target));
+        QCOMPARE(dumpOf(booth.path("database.sqlite")), dump);
         QCOMPARE(readFile("database.sqlite"), before);
+        QVERIFY(!QFileInfo::exists("beside.sqlite"));
+    }
+
+    // The booth has no Tarvex while the step runs, so a step that would never end is given up, written or not.
+    void aStepThatRunsPastItsBoundIsRolledBack()
+    {
+        const Booth booth;
+        booth.set("Version", "1.0.0");
+        booth.sql("create table Trace (mark)");
+        const QStringList before = dumpOf(booth.path("database.sqlite"));
+        const QByteArray endless = "with recursive n(i) as (select 1 union all select i + 1 from n) ";
+        for (const QByteArray &statement :
+             {endless + "select count(*) from n", "insert into Trace " + endless + "select i from n"}) {
+            const QByteArray script =
+                "<Any>" + step("1.0.1", {"1"}).replace("<Sql>update", "<Sql>" + statement + "</Sql><Sql>update")
+                + "</Any>";
+            QVERIFY(!BaseUpdate(script).run(booth.path(), "1.0.1", std::chrono::milliseconds(300)));
+            QCOMPARE(dumpOf(booth.path("database.sqlite")), before);
+        }
+    }
+
+    // What only describes the schema changes nothing, and lets a step decide nothing else.
+    void aStepMayReadTheSchema()
+    {
+        const Booth booth;
+        booth.set("Version", "1.0.0");
+        booth.sql("create table Trace (mark)");
+        const QByteArray script =
+            "<Any><S version='1.0.1'><Q>pragma table_info(Trace)</Q><Q>PRAGMA main.index_list('Trace')</Q>"
+            "<Q>insert into Trace select name from pragma_table_info('Trace')</Q>"
+            "<Q>update information set settingvalue = '1.0.1' where settingname = 'Version'</Q></S></Any>";
+        QVERIFY(update(booth, script, "1.0.1"));
+        QCOMPARE(booth.sql("select mark from Trace"), QStringList("mark"));
     }
 
     void aFailedCommitIsAFailure()

@@ -1,4 +1,5 @@
 #include "platform/platform.h"
+#include "support/booth.h"
 #include "support/dialogs.h"
 #include "support/files.h"
 #include "support/held_database.h"
@@ -11,6 +12,7 @@
 #include "updater/update_window.h"
 #include "updater/updater_paths.h"
 
+#include <QLabel>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QTcpSocket>
@@ -27,15 +29,13 @@ constexpr char archiveName[] = "Update_1.0.1.zip";
 /// The window, shown, updating a booth to the next version.
 struct Update
 {
-    explicit Update(const OutdatedBooth &booth)
-        : booth(booth), window(booth.maker.archiveAddress(OutdatedBooth::nextVersion), booth.folder()), user(window)
+    explicit Update(const OutdatedBooth &booth, UpdatePace pace = {})
+        : booth(booth), window(booth.maker.archiveAddress(OutdatedBooth::nextVersion), booth.folder(), pace),
+          user(window)
     {
     }
 
     QString ring() const { return user.find<RoundProgress>("widget")->text(); }
-
-    /// Spares the test the second that a timer would wait.
-    void tick(const char *slot) { QMetaObject::invokeMethod(&window, slot); }
 
     bool endsInRestart() const
     {
@@ -47,6 +47,26 @@ struct Update
     const OutdatedBooth &booth;
     MainWindow window;
     User user;
+};
+
+/// The texts that a label has shown, each time it was painted with another one.
+class Shown : public QObject
+{
+public:
+    explicit Shown(QLabel *label) : m_label(label) { label->installEventFilter(this); }
+
+    QStringList texts;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && (texts.isEmpty() || texts.last() != m_label->text()))
+            texts << m_label->text();
+        return false;
+    }
+
+private:
+    QLabel *m_label;
 };
 
 /// The ring as painted, on a transparent ground.
@@ -215,7 +235,7 @@ private slots:
         QCOMPARE(booth.version(), "1.0.1");
     }
 
-    // Nothing listens on port 21 here, so only arriving bytes count as a connection.
+    // Nothing listens on port 21 here, so only arriving bytes count as a connection. Its seconds are short.
     void silenceCountsDownAndArrivingBytesStartItAnew()
     {
         OutdatedBooth booth;
@@ -224,30 +244,31 @@ private slots:
         holdBack(booth.maker, archiveName, request);
         const QStringList before = fingerprintOf(booth.beside(""));
 
-        Update update(booth);
-        QTRY_VERIFY_WITH_TIMEOUT(update.user.sees("back") && update.user.text("back").toInt() > 0, patience);
+        Update update(booth, {100});
+        const Shown shown(update.user.find<QLabel>("back"));
+        const auto counting = [&] { return update.user.sees("back") ? update.user.text("back").toInt() : 0; };
+        QTRY_VERIFY_WITH_TIMEOUT(counting() > 0 && counting() < 30, patience);
         QCOMPARE(update.user.text("label_2"), "Network\nDisconnected");
+        update.user.find("label_2")->setGraphicsEffect(nullptr);
+        update.user.photograph("updater_disconnected");
 
         request->write("HTTP/1.1 200 OK\r\n\r\nno size given");
         QTRY_COMPARE(update.user.text("label_2"), "Updating\nTarvex");
-        QVERIFY(!update.user.sees("back"));
         QCOMPARE(update.ring(), "0 %");
 
-        update.tick("Net");
-        QCOMPARE(update.user.text("back"), "30");
-        for (int left = 29; left > 0; --left) {
-            update.tick("Ukutvla");
-            QCOMPARE(update.user.text("back").toInt(), left);
-        }
-        update.user.find("label_2")->setGraphicsEffect(nullptr);
-        update.user.photograph("updater_disconnected");
-        update.tick("Ukutvla");
-        QTRY_COMPARE(request->state(), QAbstractSocket::UnconnectedState);
-
+        QTRY_COMPARE_WITH_TIMEOUT(request->state(), QAbstractSocket::UnconnectedState, patience);
         QVERIFY(update.endsInRestart());
         update.user.photograph("updater_time_out");
         QCOMPARE(update.ring(), "Software Error");
         QCOMPARE(fingerprintOf(booth.beside("")), before);
+        // 30 down to where the bytes came, then 30 down to 1 again, and the end on the tick that would show 0.
+        QStringList countdown;
+        for (int left = 30; left > 0; --left)
+            countdown << QString::number(left);
+        const int restart = shown.texts.lastIndexOf("30");
+        QVERIFY2(restart > 0, qPrintable(shown.texts.join(' ')));
+        QCOMPARE(shown.texts.mid(0, restart), countdown.mid(0, restart));
+        QCOMPARE(shown.texts.mid(restart), countdown);
     }
 
     void whatCannotWorkFailsWithoutAConnection_data()
@@ -295,6 +316,38 @@ private slots:
         QVERIFY(readFile(platform::programPath(booth.folder(), "Tarvex")) != "not a program");
     }
 
+    // The booth's data as they were, the old programs back, and the old Tarvex started.
+    void aDatabaseStepThatFailsUndoesTheUpdate_data()
+    {
+        QTest::addColumn<QStringList>("statements");
+        QTest::newRow("commits half way") << QStringList{
+            "alter table USERS add column Phone",
+            "update information set settingvalue = '1.0.1' where settingname = 'Version'", "commit", "oops"};
+        QTest::newRow("runs for ever") << QStringList{
+            "delete from USERS",
+            "with recursive n(i) as (select 1 union all select i + 1 from n) select count(*) from n"};
+    }
+
+    void aDatabaseStepThatFailsUndoesTheUpdate()
+    {
+        QFETCH(QStringList, statements);
+        OutdatedBooth booth;
+        booth.maker.release("1.0.1", booth.newPrograms(), statements);
+        const QStringList data = dumpOf(booth.path("database.sqlite"));
+        const QStringList programs = fingerprintOf(booth.folder()).filter(QRegularExpression("^(?!database)"));
+        UpdatePace pace;
+        pace.databaseStep = std::chrono::milliseconds(500);
+
+        const Update update(booth, pace);
+        QVERIFY(update.endsInRestart());
+        QCOMPARE(update.ring(), "DataBase Error");
+        QCOMPARE(dumpOf(booth.path("database.sqlite")), data);
+        // A file that the release added stays.
+        const QStringList after = fingerprintOf(booth.folder());
+        for (const QString &program : programs)
+            QVERIFY2(after.contains(program), qPrintable(program));
+    }
+
     void aTarvexThatDoesNotEndIsWaitedForAndLeftAlone()
     {
         OutdatedBooth booth;
@@ -338,7 +391,8 @@ private slots:
 
         Update update(booth);
         QTRY_VERIFY(QFileInfo(UpdaterPaths::archiveFolder() + '/' + archiveName).size() > 0);
-        update.tick("Net");
+        // A second of the network watch.
+        QTest::qWait(1100);
         QCOMPARE(update.user.text("label_2"), "Updating\nTarvex");
         // The end of a minute of it.
         for (SimpleDownloader *download : update.window.findChildren<SimpleDownloader *>()) {
