@@ -3,10 +3,10 @@
 #include "operations/exchange_form.h"
 #include "ui_exchange_form.h"
 
-#include "core/bounded_reply.h"
 #include "core/clock.h"
 #include "core/money.h"
 #include "operations/customers.h"
+#include "platform/bounded_reply.h"
 #include "widgets/message_boxes.h"
 #include "widgets/widget_helpers.h"
 

@@ -31,9 +31,7 @@ constexpr int longestArchiveDownload = 20 * 60 * second;
 constexpr int longestScriptDownload = 5 * 60 * second;
 /// A signature is a few hundred bytes.
 constexpr qint64 largestSignature = qint64(64) << 10;
-/// A running download that brings less in a minute, about 9 kbit/s, has stalled. The span is longer than the
-/// countdown, which tells a network that is gone.
-constexpr int progressSpan = 60 * second;
+/// What a download must bring in each span of its progress.
 constexpr qint64 leastProgress = qint64(64) << 10;
 
 // Port 21, whichever port the web server has.
@@ -64,9 +62,9 @@ void animate(QObject *target, const char *property, const QVariant &from, const 
 
 } // namespace
 
-MainWindow::MainWindow(const QString &archiveAddress, QString installDir, QWidget *parent)
+MainWindow::MainWindow(const QString &archiveAddress, QString installDir, int progressSpan, QWidget *parent)
     : QMainWindow(parent, Qt::FramelessWindowHint), ui(std::make_unique<Ui_MainWindow>()),
-      installDir(std::move(installDir))
+      installDir(std::move(installDir)), progressSpan(progressSpan)
 {
     ui->setupUi(this);
     setAttribute(Qt::WA_TranslucentBackground);

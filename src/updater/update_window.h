@@ -20,7 +20,13 @@ class MainWindow : public QMainWindow
     Q_OBJECT
 
 public:
-    MainWindow(const QString &archiveAddress, QString installDir, QWidget *parent = nullptr);
+    /// A running download that brings less in a minute, about 9 kbit/s, has stalled. The span is longer than the
+    /// countdown, which tells a network that is gone.
+    static constexpr int stallSpan = 60000;
+
+    /// A download is given up as stalled at the end of `progressSpan` milliseconds that brought too little.
+    MainWindow(const QString &archiveAddress, QString installDir, int progressSpan = stallSpan,
+               QWidget *parent = nullptr);
     ~MainWindow() override;
 
 protected slots:
@@ -60,6 +66,7 @@ private:
 
     std::unique_ptr<Ui_MainWindow> ui;
     QString installDir;
+    const int progressSpan;
     /// What a running Tarvex holds, the lock of its database, held here until Tarvex starts again.
     platform::FileLock databaseLock;
     UpdateSource source;

@@ -27,15 +27,13 @@ constexpr char archiveName[] = "Update_1.0.1.zip";
 /// The window, shown, updating a booth to the next version.
 struct Update
 {
-    explicit Update(const OutdatedBooth &booth)
-        : booth(booth), window(booth.maker.archiveAddress(OutdatedBooth::nextVersion), booth.folder()), user(window)
+    explicit Update(const OutdatedBooth &booth, int progressSpan = MainWindow::stallSpan)
+        : booth(booth), window(booth.maker.archiveAddress(OutdatedBooth::nextVersion), booth.folder(), progressSpan),
+          user(window)
     {
     }
 
     QString ring() const { return user.find<RoundProgress>("widget")->text(); }
-
-    /// Spares the test the second that a timer would wait.
-    void tick(const char *slot) { QMetaObject::invokeMethod(&window, slot); }
 
     bool endsInRestart() const
     {
@@ -44,8 +42,16 @@ struct Update
                && booth.takeRestart();
     }
 
+    /// Its timers' slots, called by the test, spare it the second that a timer would wait.
+    struct Window : MainWindow
+    {
+        using MainWindow::MainWindow;
+        using MainWindow::Net;
+        using MainWindow::Ukutvla;
+    };
+
     const OutdatedBooth &booth;
-    MainWindow window;
+    Window window;
     User user;
 };
 
@@ -233,15 +239,15 @@ private slots:
         QVERIFY(!update.user.sees("back"));
         QCOMPARE(update.ring(), "0 %");
 
-        update.tick("Net");
+        update.window.Net();
         QCOMPARE(update.user.text("back"), "30");
         for (int left = 29; left > 0; --left) {
-            update.tick("Ukutvla");
+            update.window.Ukutvla();
             QCOMPARE(update.user.text("back").toInt(), left);
         }
         update.user.find("label_2")->setGraphicsEffect(nullptr);
         update.user.photograph("updater_disconnected");
-        update.tick("Ukutvla");
+        update.window.Ukutvla();
         QTRY_COMPARE(request->state(), QAbstractSocket::UnconnectedState);
 
         QVERIFY(update.endsInRestart());
@@ -336,15 +342,11 @@ private slots:
         });
         const QStringList before = fingerprintOf(booth.beside(""));
 
-        Update update(booth);
+        // A second of it stands for a minute.
+        Update update(booth, 1000);
         QTRY_VERIFY(QFileInfo(UpdaterPaths::archiveFolder() + '/' + archiveName).size() > 0);
-        update.tick("Net");
+        update.window.Net();
         QCOMPARE(update.user.text("label_2"), "Updating\nTarvex");
-        // The end of a minute of it.
-        for (SimpleDownloader *download : update.window.findChildren<SimpleDownloader *>()) {
-            if (download->address().fileName() == archiveName)
-                QMetaObject::invokeMethod(download, "checkProgress");
-        }
         QTRY_COMPARE(request->state(), QAbstractSocket::UnconnectedState);
         QVERIFY(update.endsInRestart());
         QCOMPARE(update.ring(), "DataBase Error");
