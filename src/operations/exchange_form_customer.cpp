@@ -144,7 +144,7 @@ void yidvagayidva::lookUpName()
     const QUrl url = nameLookupUrl(*appState, ui->PersonIdNumber->text());
     if (!url.isValid())
         return showLookupFailure(this);
-    lookupReply = getBounded(url, nameAnswerLimit, nameAnswerTime, this);
+    lookupReply = getBounded(url, nameAnswerLimit, lookupTime, this);
     connect(lookupReply, &QNetworkReply::finished, this, &yidvagayidva::downloadFinished);
     // What the cashier types meanwhile is not replaced.
     connect(ui->FamilyName, &QLineEdit::textEdited, lookupReply, [this] { dropLookup(); });
