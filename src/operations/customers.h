@@ -36,9 +36,8 @@ QUrl nameLookupUrl(const AppState &state, const QString &personId);
 /// The longest answer of that service that is read: a name is short, and a longer answer is a failed lookup.
 inline constexpr qint64 nameAnswerLimit = 4096;
 
-/// How long that service has to give its whole answer, in milliseconds: a slower one is a failed lookup. Tests
-/// shorten it.
-inline int nameAnswerTime = 30000;
+/// How long that service has to give its whole answer, in milliseconds: a slower one is a failed lookup.
+inline constexpr int nameAnswerTime = 30000;
 
 /// The name in an answer of that service: its last quoted text, on one line, without the characters that show
 /// nothing, each run of white space made a single blank, and none at either end.

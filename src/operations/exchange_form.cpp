@@ -3,6 +3,7 @@
 
 #include "core/clock.h"
 #include "core/money.h"
+#include "operations/customers.h"
 #include "operations/decimal_validator.h"
 #include "printing/printers.h"
 #include "widgets/message_boxes.h"
@@ -31,7 +32,10 @@ void setQuietly(QComboBox *list, int currencyNumber)
 
 } // namespace
 
-yidvagayidva::yidvagayidva(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui_yidvagayidva>())
+yidvagayidva::yidvagayidva(QWidget *parent) : yidvagayidva(nameAnswerTime, parent) {}
+
+yidvagayidva::yidvagayidva(int lookupTime, QWidget *parent)
+    : QWidget(parent), ui(std::make_unique<Ui_yidvagayidva>()), lookupTime(lookupTime)
 {
     ui->setupUi(this);
     if (const auto receiptNumber = nextReceiptNumber(*appState))

@@ -22,6 +22,8 @@ class yidvagayidva : public QWidget
 
 public:
     explicit yidvagayidva(QWidget *parent = nullptr);
+    /// With `lookupTime` milliseconds for the whole answer of the name service.
+    yidvagayidva(int lookupTime, QWidget *parent);
     ~yidvagayidva() override;
 
 signals:
@@ -83,5 +85,6 @@ private:
     double foreignAmount = 0;
     double gelAmount = 0;
 
+    const int lookupTime;
     QPointer<QNetworkReply> lookupReply;
 };

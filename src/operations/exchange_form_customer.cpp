@@ -3,10 +3,10 @@
 #include "operations/exchange_form.h"
 #include "ui_exchange_form.h"
 
-#include "core/bounded_reply.h"
 #include "core/clock.h"
 #include "core/money.h"
 #include "operations/customers.h"
+#include "platform/bounded_reply.h"
 #include "widgets/message_boxes.h"
 #include "widgets/widget_helpers.h"
 
@@ -144,7 +144,7 @@ void yidvagayidva::lookUpName()
     const QUrl url = nameLookupUrl(*appState, ui->PersonIdNumber->text());
     if (!url.isValid())
         return showLookupFailure(this);
-    lookupReply = getBounded(url, nameAnswerLimit, nameAnswerTime, this);
+    lookupReply = getBounded(url, nameAnswerLimit, lookupTime, this);
     connect(lookupReply, &QNetworkReply::finished, this, &yidvagayidva::downloadFinished);
     // What the cashier types meanwhile is not replaced.
     connect(ui->FamilyName, &QLineEdit::textEdited, lookupReply, [this] { dropLookup(); });

@@ -1,7 +1,7 @@
 #include "services/update_feed.h"
 
 #include "core/app_state.h"
-#include "core/bounded_reply.h"
+#include "platform/bounded_reply.h"
 
 #include <QTimer>
 #include <QXmlStreamReader>

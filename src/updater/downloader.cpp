@@ -1,10 +1,12 @@
 #include "updater/downloader.h"
 
+#include "platform/bounded_reply.h"
 #include "updater/folders.h"
 
 #include <QNetworkReply>
 
 #include <algorithm>
+#include <limits>
 #include <utility>
 
 namespace {
@@ -20,7 +22,7 @@ bool leavesFolder(const QString &name)
     return name == ".." || name.contains('/') || name.contains('\\');
 }
 
-// A size that the data have outgrown (a compressed transfer, for one) is no size.
+// A size that the data have outgrown is no size.
 qint64 sizeOf(const QNetworkReply &reply, qint64 received)
 {
     bool given = false;
@@ -28,21 +30,33 @@ qint64 sizeOf(const QNetworkReply &reply, qint64 received)
     return given && size >= received ? size : -1;
 }
 
-// What the reply holds before it is read, which is also what Qt's network thread gathers unseen.
+// What the reply holds before it is read.
 constexpr qint64 readBuffer = qint64(1) << 20;
+// For a download without a bound of its own.
+constexpr qint64 noLimit = std::numeric_limits<qint64>::max() / 2;
+constexpr int noTime = std::numeric_limits<int>::max();
+
+// Of the host's own making: the file is what a 200 brings, and an error page, a redirection or a request for
+// credentials is none.
+QString statusError(const QNetworkReply &reply)
+{
+    const int status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (status == 200)
+        return {};
+    return QString("The host answered %1 %2")
+        .arg(status)
+        .arg(reply.attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString());
+}
 
 } // namespace
 
 SimpleDownloader::SimpleDownloader(QUrl url, QString dir, QObject *parent)
-    : QObject(parent), url(std::move(url)), dir(std::move(dir)), manager(this)
+    : QObject(parent), url(std::move(url)), dir(std::move(dir))
 {
-    deadline.setSingleShot(true);
-    connect(&deadline, &QTimer::timeout, this,
-            [this] { fail(QString("The download took longer than %1 ms").arg(bounds.time)); });
     connect(&progressWatch, &QTimer::timeout, this, &SimpleDownloader::checkProgress);
 }
 
-// A running reply ends with the manager, and must not report back then.
+// A running reply ends with this object, its parent, and must not report back then.
 SimpleDownloader::~SimpleDownloader()
 {
     if (reply)
@@ -66,33 +80,24 @@ void SimpleDownloader::beginDownload()
         emit fileOpeningError(file.errorString());
         return;
     }
-    reply = manager.get(QNetworkRequest(url));
-    // Never 0, which is no bound at all.
+    // The reply holds the download to its size and its time.
+    reply = getBounded(url, bounds.size < 0 ? noLimit : bounds.size, bounds.time > 0 ? bounds.time : noTime, this);
     reply->setReadBufferSize(bounds.size < 0 ? readBuffer : std::min(bounds.size + 1, readBuffer));
     connect(reply, &QNetworkReply::finished, this, &SimpleDownloader::downloadFinished);
     connect(reply, &QNetworkReply::readyRead, this, &SimpleDownloader::downloadReadyRead);
-    connect(reply, &QNetworkReply::metaDataChanged, this, [this] {
-        if (bounds.size >= 0 && sizeOf(*reply, 0) > bounds.size)
-            fail(QString("The file is larger than %1 bytes").arg(bounds.size));
-    });
     spanStart = 0;
-    if (bounds.time > 0)
-        deadline.start(bounds.time);
     if (bounds.span > 0)
         progressWatch.start(bounds.span);
     emit fileDownloadStarted();
 }
 
+// The reply has ended, or ends here; either way it tells nothing more, and the download ends now.
 void SimpleDownloader::cancelDownload()
 {
     if (!reply)
         return;
-    // A reply that has failed or ended already, but has not yet said so, must not be aborted: Qt would handle its
-    // error a second time. It ends here instead, and tells nothing more.
-    if (reply->error() == QNetworkReply::NoError && !reply->isFinished())
-        reply->abort();
-    else
-        downloadFinished();
+    reply->abort();
+    downloadFinished();
     emit fileDownloadCancelled();
 }
 
@@ -104,10 +109,9 @@ void SimpleDownloader::downloadReadyRead()
 void SimpleDownloader::downloadFinished()
 {
     writeAvailable();
-    deadline.stop();
     progressWatch.stop();
     file.close();
-    const QString replyError = reply->error() == QNetworkReply::NoError ? QString() : reply->errorString();
+    const QString replyError = reply->error() == QNetworkReply::NoError ? statusError(*reply) : reply->errorString();
     reply->disconnect(this);
     std::exchange(reply, nullptr)->deleteLater();
     const QString error = failure.isEmpty() ? replyError : failure;
@@ -129,7 +133,6 @@ void SimpleDownloader::checkProgress()
     spanStart = file.pos();
 }
 
-// Qt's own progress signal skips data that come soon after the last one, and then waits for more.
 void SimpleDownloader::writeAvailable()
 {
     if (!reply->isReadable())
@@ -137,21 +140,18 @@ void SimpleDownloader::writeAvailable()
     const QByteArray data = reply->readAll();
     if (data.isEmpty() || !failure.isEmpty())
         return;
-    if (bounds.size >= 0 && file.pos() + data.size() > bounds.size)
-        return fail(QString("The file is larger than %1 bytes").arg(bounds.size));
     if (!writeWhole(file, data.constData(), data.size()))
         return fail(file.fileName() + ": " + file.errorString());
     emit fileDownloadProgressChanged(file.pos(), sizeOf(*reply, file.pos()));
 }
 
-// The reply ends with this reason, at once or, if it has ended already, when it says so.
+// The reply ends with this reason, and says so from the event loop.
 void SimpleDownloader::fail(const QString &reason)
 {
     if (!failure.isEmpty())
         return;
     failure = reason;
-    if (reply->error() == QNetworkReply::NoError && !reply->isFinished())
-        reply->abort();
+    reply->abort();
 }
 
 void SimpleDownloader::end(const QString &error)

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QFile>
-#include <QNetworkAccessManager>
 #include <QTimer>
 #include <QUrl>
 
@@ -19,6 +18,8 @@ struct DownloadBounds
 };
 
 /// Downloads one address into the file of the same name in a folder. Connect first, then call `beginDownload`.
+class QNetworkReply;
+
 class SimpleDownloader : public QObject
 {
     Q_OBJECT
@@ -40,7 +41,7 @@ signals:
     void fileOpeningError(const QString &errorMessage);
     /// The request has been sent.
     void fileDownloadStarted();
-    /// The file keeps whatever was written.
+    /// The file keeps whatever was written. An answer other than 200 OK is an error.
     void fileDownloadError(const QString &errorMessage);
     void fileDownloadCancelled();
     /// Also after `fileDownloadError`.
@@ -72,8 +73,6 @@ private:
     QFile file;
     QString failure;      ///< of this download's own making, such as a full disk or a bound broken
     qint64 spanStart = 0; ///< bytes written before the current span
-    QTimer deadline;
     QTimer progressWatch;
-    QNetworkAccessManager manager; ///< a child, and so are its replies
-    QNetworkReply *reply = nullptr;
+    QNetworkReply *reply = nullptr; ///< a child
 };

@@ -31,9 +31,7 @@ constexpr int longestArchiveDownload = 20 * 60 * second;
 constexpr int longestScriptDownload = 5 * 60 * second;
 /// A signature is a few hundred bytes.
 constexpr qint64 largestSignature = qint64(64) << 10;
-/// A running download that brings less in a minute, about 9 kbit/s, has stalled. The span is longer than the
-/// countdown, which tells a network that is gone.
-constexpr int progressSpan = 60 * second;
+/// What a download must bring in each span of its progress.
 constexpr qint64 leastProgress = qint64(64) << 10;
 
 // Port 21, whichever port the web server has.
@@ -144,7 +142,7 @@ void MainWindow::startDownloads(const QString &archiveAddress)
 SimpleDownloader *MainWindow::addDownload(const QString &address, const QString &folder, DownloadBounds bounds)
 {
     auto *download = new SimpleDownloader(QUrl::fromUserInput(address), folder, this);
-    bounds.span = progressSpan;
+    bounds.span = pace.stallSpan;
     bounds.leastBytes = leastProgress;
     download->setBounds(bounds);
     connect(download, &SimpleDownloader::fileOpeningError, this, &MainWindow::Error);

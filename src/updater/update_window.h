@@ -19,6 +19,9 @@ struct UpdatePace
     /// A second of the network watch, the countdown and the blinking, and of the wait before Tarvex starts.
     int second = 1000;
     std::chrono::milliseconds databaseStep = longestDatabaseStep;
+    /// A running download that brings less in a minute, about 9 kbit/s, has stalled. The span is longer than the
+    /// countdown, which tells a network that is gone.
+    int stallSpan = 60000;
 };
 
 /// The second stage: backs the installation up, downloads a release, installs it, shows how that went and starts

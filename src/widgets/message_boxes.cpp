@@ -1,15 +1,22 @@
 #include "widgets/message_boxes.h"
 
 #include <QMessageBox>
+#include <QPointer>
 
 namespace {
 
+// The box runs an event loop of its own, in which its parent may be deleted, and the box with it: it must not be
+// on the stack then. A box so ended was answered with no button.
 int runBox(QWidget *parent, QMessageBox::Icon icon, const QString &title, const QString &text,
            QMessageBox::StandardButtons buttons = QMessageBox::Ok)
 {
-    QMessageBox box(icon, title, text, buttons, parent);
-    box.setTextFormat(Qt::PlainText);
-    return box.exec();
+    const QPointer<QMessageBox> box = new QMessageBox(icon, title, text, buttons, parent);
+    box->setTextFormat(Qt::PlainText);
+    const int answer = box->exec();
+    if (!box)
+        return QMessageBox::NoButton;
+    delete box;
+    return answer;
 }
 
 } // namespace

@@ -8,8 +8,8 @@
 #include "support/test_main.h"
 #include "support/user.h"
 
+#include <QMessageBox>
 #include <QPointer>
-#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTcpSocket>
 #include <QTimer>
@@ -38,6 +38,8 @@ struct StockedBooth : Booth
 
 struct Desk
 {
+    explicit Desk(int lookupTime = nameAnswerTime) : form(lookupTime, nullptr) {}
+
     StockedBooth booth;
     Dialogs dialogs;
     yidvagayidva form;
@@ -49,6 +51,26 @@ struct Desk
         for (const char *field : {"FamilyName", "Adress", "DocumentID", "PersonIdNumber"})
             user.type(field, "7");
     }
+};
+
+/// Hears every event of the program while it lives.
+class EventWatch : public QObject
+{
+public:
+    explicit EventWatch(std::function<void(QObject *, QEvent *)> hear) : hear(std::move(hear))
+    {
+        qApp->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        hear(watched, event);
+        return false;
+    }
+
+private:
+    std::function<void(QObject *, QEvent *)> hear;
 };
 
 const QStringList noCash("Tarvex: სალაროში არ არის საკმარისი თანხა!!!");
@@ -339,10 +361,8 @@ private slots:
 
     void aLookupWithoutItsWholeAnswerInTimeOrOtherThanOkFails()
     {
-        Desk desk;
+        Desk desk(2000);
         NameService service(desk.booth);
-        const auto restore = qScopeGuard([time = nameAnswerTime] { nameAnswerTime = time; });
-        nameAnswerTime = 2000;
         service.handle("1", [](QTcpSocket &socket) { HttpServer::answer(socket, "\"ანა\"", "301 Moved Permanently"); });
         service.handle("2", [](QTcpSocket &socket) { HttpServer::answer(socket, "\"ანა\"", "203 Non-Authoritative"); });
         // The rest of its body comes once the lookup has failed.
@@ -406,6 +426,28 @@ private slots:
             answering = nullptr;
         }
         QCOMPARE(dialogs.takeBoxes(), QStringList());
+    }
+
+    // The box of a failed lookup runs an event loop of its own, in which the main window may take the form away: the
+    // box went with it from the stack, and then the reply and the form while they were still at work.
+    void aFormTakenAwayDuringTheBoxOfItsLookupEndsWell()
+    {
+        const StockedBooth booth;
+        NameService service(booth);
+        QPointer form = new yidvagayidva;
+        QStringList boxes;
+        const auto takeAway = [&](QObject *watched, QEvent *event) {
+            if (auto *box = qobject_cast<QMessageBox *>(watched); box && event->type() == QEvent::Show) {
+                boxes << box->text();
+                QTimer::singleShot(0, form.data(), [&form] { form->deleteLater(); });
+            }
+        };
+        EventWatch watch(takeAway);
+        const User user(*form);
+        user.type("PersonIdNumber", "1");
+        user.click("LastOperation");
+        QTRY_VERIFY(!form);
+        QCOMPARE(boxes, QStringList("თქვენი შეყვანილი პარამეტრებით მონაცემები არ არის."));
     }
 
     void whatTheCashierTypesDuringALookupStays()

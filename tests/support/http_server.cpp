@@ -57,8 +57,10 @@ void HttpServer::read(QTcpSocket &socket)
 {
     if (!socket.peek(socket.bytesAvailable()).contains("\r\n\r\n"))
         return;
-    const QString path = socket.readAll().split(' ').value(1);
+    const QByteArray head = socket.readAll();
+    const QString path = head.split(' ').value(1);
     requests << path;
+    heads << head;
     if (m_handlers.contains(path))
         m_handlers.value(path)(socket);
     else

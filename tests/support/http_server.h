@@ -27,8 +27,9 @@ public:
     /// every `interval` ms once the last one has gone, a drip or, with a large piece, a flood.
     static void flood(QTcpSocket &socket, const QByteArray &head, const QByteArray &piece, int interval = 0);
 
-    /// The paths asked for so far.
+    /// The paths asked for so far, and the heads of their requests.
     QStringList requests;
+    QByteArrayList heads;
 
 private:
     void read(QTcpSocket &socket);

@@ -118,7 +118,7 @@ private slots:
             maker.server.handle(Maker::pathOf(archiveName),
                                 [](QTcpSocket &socket) { HttpServer::answer(socket, "gone", "404 Not Found"); });
         });
-        row("a cut-off download", "Connection closed", [](Maker &maker, const OutdatedBooth &) {
+        row("a cut-off download", "hung up before its answer was whole", [](Maker &maker, const OutdatedBooth &) {
             maker.server.handle(Maker::pathOf(archiveName), [](QTcpSocket &socket) {
                 socket.write("HTTP/1.1 200 OK\r\nContent-Length: 1000\r\n\r\nPK");
                 socket.disconnectFromHost();

@@ -31,7 +31,12 @@ class Download : public SimpleDownloader
 {
 public:
     Download(const HttpServer &server, const QString &path, const QString &folder, const DownloadBounds &bounds = {})
-        : SimpleDownloader(QUrl("http://" + server.host() + path), folder)
+        : Download(QUrl("http://" + server.host() + path), folder, bounds)
+    {
+    }
+
+    Download(const QUrl &address, const QString &folder, const DownloadBounds &bounds)
+        : SimpleDownloader(address, folder)
     {
         setBounds(bounds);
         connect(this, &Download::fileOpeningError, [this] { heard << "unopened"; });
@@ -51,6 +56,44 @@ public:
 
 /// The start of an answer without a size, which ends when the server hangs up.
 constexpr char endsWithTheConnection[] = "HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n";
+
+/// A gzip stream of about `size` bytes that inflates to some 160 times as many zeros: one zero, then matches of 258
+/// bytes one back, each 13 bits long in the fixed codes. Its trailer is never reached.
+QByteArray gzipBomb(int size)
+{
+    QByteArray bomb("\x1f\x8b\x08\0\0\0\0\0\0\xff", 10);
+    quint32 bits = 0;
+    int count = 0;
+    const auto put = [&](quint32 value, int length) {
+        bits |= value << count;
+        for (count += length; count >= 8; count -= 8, bits >>= 8)
+            bomb += char(bits & 0xff);
+    };
+    // A code goes in from its highest bit.
+    const auto code = [&](quint32 value, int length) {
+        for (int bit = length - 1; bit >= 0; --bit)
+            put((value >> bit) & 1, 1);
+    };
+    put(1, 1);     // the last block,
+    put(1, 2);     // in fixed codes
+    code(0x30, 8); // a zero
+    while (bomb.size() < size) {
+        code(0xc5, 8); // 258 bytes
+        code(0, 5);    // one back
+    }
+    code(0, 7); // the end of the block
+    put(0, 7);
+    return bomb + QByteArray(8, '\0');
+}
+
+#ifndef Q_OS_WIN
+qint64 peakMemory()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return qint64(usage.ru_maxrss) << 10;
+}
+#endif
 
 } // namespace
 
@@ -143,13 +186,16 @@ private slots:
         };
         row("as large as its bound", {1000}, endsWithTheConnection + bound, {}, 0, "");
         row("larger than it says", {1000}, endsWithTheConnection + bound + 'x', {}, 0,
-            "The file is larger than 1000 bytes");
+            "The body is longer than 1000 bytes");
         row("saying that it is larger", {1000}, "HTTP/1.1 200 OK\r\nContent-Length: 1073741824\r\n\r\n", {}, 0,
-            "The file is larger than 1000 bytes");
+            "The body is longer than 1000 bytes");
         row("a drip", {-1, 0, 1000, 1000}, endsWithTheConnection, "x", 10, "Stalled: ");
         row("a stall", {-1, 0, 1000, 1}, endsWithTheConnection + bound, {}, 0, "Stalled: ");
         row("a flood without end", {-1, 2500, 1000, 1000}, endsWithTheConnection, QByteArray(65536, 'x'), 1,
-            "The download took longer than 2500 ms");
+            "The answer has not come whole in 2500 ms");
+        // Qt's network thread went on reading such a host after the download had failed.
+        row("a flood of heads", {-1, 2500}, "HTTP/1.1 200 OK\r\n", "X-Flood: " + QByteArray(1000, 'a') + "\r\n", 1,
+            "The head is longer than 16384 bytes");
     }
 
     void aDownloadThatBreaksABoundFails()
@@ -175,13 +221,75 @@ private slots:
         const QString heard = error.isEmpty() ? "started finished" : "started error finished";
         QTRY_COMPARE_WITH_TIMEOUT(download.heard.join(' '), heard, 30000);
         QCOMPARE(download.error.left(error.size()), error);
-#ifndef Q_OS_WIN
-        // The host is let go. Under Wine this server may not see the connection of an aborted reply close for half a
-        // minute and more.
+        // The host is let go at once.
         QTRY_COMPARE(request->state(), QAbstractSocket::UnconnectedState);
-#endif
         if (error.isEmpty())
             QCOMPARE(readFile(folder.filePath("file")), start.mid(start.indexOf("\r\n\r\n") + 4));
+    }
+
+    // Qt asked for gzip and deflate by itself, and inflated a bomb of 1 MiB whole in memory before the download's
+    // bound could see it.
+    void anAnswerEncodedUnaskedIsRefusedUnread_data()
+    {
+        QTest::addColumn<QByteArray>("head");
+        const QByteArray ok = "HTTP/1.1 200 OK\r\n";
+        QTest::newRow("gzip") << ok + "Content-Encoding: gzip\r\n\r\n";
+        QTest::newRow("deflate, with a length") << ok + "Content-Encoding: deflate\r\nContent-Length: SIZE\r\n\r\n";
+        QTest::newRow("a coding of the transfer") << ok + "Transfer-Encoding: gzip, chunked\r\n\r\n";
+    }
+
+    void anAnswerEncodedUnaskedIsRefusedUnread()
+    {
+        QFETCH(QByteArray, head);
+        static const QByteArray bomb = gzipBomb(1 << 20);
+        const QTemporaryDir folder;
+        HttpServer server;
+        QPointer<QTcpSocket> request;
+        // One bomb after another, for as long as they are taken.
+        server.handle("/file.zip", [&](QTcpSocket &socket) {
+            request = &socket;
+            HttpServer::flood(socket, QByteArray(head).replace("SIZE", QByteArray::number(bomb.size())), bomb);
+        });
+#ifndef Q_OS_WIN
+        const qint64 before = peakMemory();
+#endif
+        const Download download(server, "/file.zip", folder.path(), {qint64(64) << 20});
+        QTRY_COMPARE(download.heard.join(' '), "started error finished");
+        QVERIFY2(download.error.endsWith("which was not asked for"), qPrintable(download.error));
+        QTRY_COMPARE(request->state(), QAbstractSocket::UnconnectedState);
+        QCOMPARE(readFile(folder.filePath("file.zip")), QByteArray());
+        QVERIFY(server.heads.value(0).contains("\r\nAccept-Encoding: identity\r\n"));
+#ifndef Q_OS_WIN
+        QVERIFY(peakMemory() - before < qint64(16) << 20);
+#endif
+    }
+
+    // Qt answered NTLM with a message of its own, unasked, and on Windows with the credentials of the user.
+    void aRequestForCredentialsFailsUnanswered_data()
+    {
+        QTest::addColumn<QByteArray>("challenge");
+        QTest::addColumn<QString>("user");
+        QTest::newRow("NTLM") << QByteArray("NTLM") << "";
+        QTest::newRow("Negotiate") << QByteArray("Negotiate") << "";
+        QTest::newRow("Basic, with a user in the address") << QByteArray("Basic realm=\"booth\"") << "owner:secret@";
+    }
+
+    void aRequestForCredentialsFailsUnanswered()
+    {
+        QFETCH(QByteArray, challenge);
+        QFETCH(QString, user);
+        const QTemporaryDir folder;
+        HttpServer server;
+        server.handle("/file.zip", [challenge](QTcpSocket &socket) {
+            socket.write("HTTP/1.1 401 Unauthorized\r\nWWW-Authenticate: " + challenge
+                         + "\r\nContent-Length: 0\r\n\r\n");
+        });
+        const Download download(QUrl("http://" + user + server.host() + "/file.zip"), folder.path(), {});
+        QTRY_COMPARE(download.heard.join(' '), "started error finished");
+        QCOMPARE(download.error, "The host answered 401 Unauthorized");
+        QTest::qWait(200);
+        QCOMPARE(server.requests, QStringList("/file.zip"));
+        QVERIFY(!server.heads.value(0).toLower().contains("authorization"));
     }
 
     void cancellingEndsARunningDownloadOnce()
@@ -208,12 +316,16 @@ private slots:
         });
         const auto restore = qScopeGuard([&] { qInstallMessageHandler(before); });
 
-        Download download(server, "/missing", folder.path());
+        server.handle("/cut", [](QTcpSocket &socket) {
+            socket.write("HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\ncut");
+            socket.disconnectFromHost();
+        });
+        Download download(server, "/cut", folder.path());
         auto *reply = download.findChild<QNetworkReply *>();
         QVERIFY(reply);
         connect(reply, &QNetworkReply::errorOccurred, &download, &Download::cancelDownload);
         QTRY_COMPARE(download.heard, QStringList({"started", "error", "finished", "cancelled"}));
-        QVERIFY2(download.error.contains("Not Found"), qPrintable(download.error));
+        QCOMPARE(download.error, "The server hung up before its answer was whole");
         QTest::qWait(100);
         QCOMPARE(download.heard.size(), 4);
         QCOMPARE(warnings, QStringList());

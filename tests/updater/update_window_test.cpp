@@ -44,8 +44,16 @@ struct Update
                && booth.takeRestart();
     }
 
+    /// Its timers' slots, called by the test, spare it the second that a timer would wait.
+    struct Window : MainWindow
+    {
+        using MainWindow::MainWindow;
+        using MainWindow::Net;
+        using MainWindow::Ukutvla;
+    };
+
     const OutdatedBooth &booth;
-    MainWindow window;
+    Window window;
     User user;
 };
 
@@ -389,16 +397,14 @@ private slots:
         });
         const QStringList before = fingerprintOf(booth.beside(""));
 
-        Update update(booth);
+        // A second of it stands for a minute.
+        UpdatePace pace;
+        pace.stallSpan = 1000;
+        Update update(booth, pace);
         QTRY_VERIFY(QFileInfo(UpdaterPaths::archiveFolder() + '/' + archiveName).size() > 0);
         // A second of the network watch.
         QTest::qWait(1100);
         QCOMPARE(update.user.text("label_2"), "Updating\nTarvex");
-        // The end of a minute of it.
-        for (SimpleDownloader *download : update.window.findChildren<SimpleDownloader *>()) {
-            if (download->address().fileName() == archiveName)
-                QMetaObject::invokeMethod(download, "checkProgress");
-        }
         QTRY_COMPARE(request->state(), QAbstractSocket::UnconnectedState);
         QVERIFY(update.endsInRestart());
         QCOMPARE(update.ring(), "DataBase Error");

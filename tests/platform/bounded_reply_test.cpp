@@ -1,4 +1,4 @@
-#include "core/bounded_reply.h"
+#include "platform/bounded_reply.h"
 #include "support/http_server.h"
 #include "support/test_main.h"
 
@@ -75,6 +75,12 @@ private slots:
             "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n1\r\nhello\r\n0\r\n\r\n", false, "error");
         row("not HTTP", "SSH-2.0-server\r\n", false, "error");
         row("a length that is no number", "HTTP/1.1 200 OK\r\nContent-Length: 5x\r\n\r\nhello", false, "error");
+        row("identity, said", "HTTP/1.1 200 OK\r\nContent-Encoding: Identity\r\nContent-Length: 5\r\n\r\nhello", false,
+            "200 hello");
+        row("an encoding not asked for", "HTTP/1.1 200 OK\r\nContent-Encoding: gzip\r\nContent-Length: 5\r\n\r\nhello",
+            false, "error");
+        row("a coding of the transfer not asked for",
+            "HTTP/1.1 200 OK\r\nTransfer-Encoding: gzip, chunked\r\n\r\n5\r\nhello\r\n0\r\n\r\n", false, "error");
     }
 
     void anAnswerIsTakenApartAsItCame()
@@ -122,6 +128,63 @@ private slots:
         QVERIFY(exceededLimit(*reply));
         QVERIFY(reply->bytesAvailable() <= limit);
         QTRY_VERIFY(served.hungUp());
+    }
+
+    // A reader that does not read holds the server back: the reply holds no more than its read buffer, nor does its
+    // socket, and the rest waits with the server.
+    void aFullReadBufferHoldsTheServerBack()
+    {
+        constexpr int size = 32 << 20;
+        constexpr qint64 buffer = 64 << 10;
+        QPointer<QTcpSocket> answering;
+        HttpServer server;
+        server.handle("/a", [&](QTcpSocket &socket) {
+            answering = &socket;
+            socket.write("HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(size) + "\r\n\r\n");
+            socket.write(QByteArray(size, 'a'));
+        });
+        const std::unique_ptr<QNetworkReply> reply(
+            getBounded(QUrl("http://" + server.host() + "/a"), size, timeout, nullptr));
+        reply->setReadBufferSize(buffer);
+        QTRY_COMPARE(reply->bytesAvailable(), buffer);
+        QTest::qWait(300);
+        QCOMPARE(reply->bytesAvailable(), buffer);
+        // What the system holds between the two ends is a few megabytes.
+        QVERIFY2(answering->bytesToWrite() > size / 2, qPrintable(QString::number(answering->bytesToWrite())));
+
+        qint64 read = 0;
+        connect(reply.get(), &QNetworkReply::readyRead, this, [&] { read += reply->readAll().size(); });
+        read += reply->readAll().size();
+        QTRY_VERIFY(reply->isFinished());
+        QCOMPARE(reply->error(), QNetworkReply::NoError);
+        QCOMPARE(read + reply->readAll().size(), size);
+    }
+
+    // Whoever handles them may end the reply, delete it or run an event loop: the reply is no longer at work then.
+    void itsSignalsComeFromTheEventLoop()
+    {
+        Served served([](QTcpSocket &socket) { HttpServer::answer(socket, "hello"); });
+        QNetworkReply *reply = served.get(nullptr);
+        QStringList heard;
+        connect(reply, &QNetworkReply::readyRead, this, [&] { heard << "readyRead"; });
+        connect(reply, &QNetworkReply::finished, this, [&] {
+            heard << "finished";
+            delete reply;
+        });
+        QTRY_COMPARE(heard, QStringList({"readyRead", "finished"}));
+
+        // Not even from inside a call of its reader's.
+        reply = served.get(nullptr);
+        heard.clear();
+        connect(reply, &QNetworkReply::errorOccurred, this, [&] { heard << "error"; });
+        connect(reply, &QNetworkReply::finished, this, [&] {
+            heard << "finished";
+            delete reply;
+        });
+        reply->abort();
+        QVERIFY(reply->isFinished());
+        QCOMPARE(heard, QStringList());
+        QTRY_COMPARE(heard, QStringList({"error", "finished"}));
     }
 
     void anEndedReplyLeavesItsServerAtOnce()

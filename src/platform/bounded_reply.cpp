@@ -1,4 +1,4 @@
-#include "core/bounded_reply.h"
+#include "platform/bounded_reply.h"
 
 #include <QTcpSocket>
 #include <QTimer>
@@ -27,7 +27,8 @@ public:
     ~BoundedReply() override { socket.disconnect(this); }
 
     void abort() override { end(OperationCanceledError, "The answer was not awaited"); }
-    qint64 bytesAvailable() const override { return QNetworkReply::bytesAvailable() + body.size() - taken; }
+    qint64 bytesAvailable() const override { return QNetworkReply::bytesAvailable() + unread.size(); }
+    void setReadBufferSize(qint64 size) override;
 
 protected:
     qint64 readData(char *data, qint64 maxSize) override;
@@ -36,18 +37,22 @@ private:
     enum class Part { Status, Header, Body, ChunkSize, ChunkData, ChunkEnd, Trailer };
 
     void start(const QUrl &url);
+    template <typename Signal>
+    void tell(Signal signal);
     void receive();
+    void resume();
     bool takeApart();
     std::optional<QByteArray> takeLine(qint64 longest);
     std::optional<QByteArray> takeHeadLine();
     bool readStatus(const QByteArray &line);
     bool readHeader(const QByteArray &line);
+    bool refuseCoding(const QByteArray &name, const QByteArray &value);
     bool beginBody();
     bool readChunkSize(const QByteArray &line);
     bool takeData();
-    void hungUp();
+    void endOfConnection();
     void complete() { whole = true; }
-    void exceed();
+    void exceed(const QString &what, qint64 bound);
     void end(NetworkError error, const QString &text);
 
     QTcpSocket socket;
@@ -59,8 +64,10 @@ private:
     qint64 remaining = -1; ///< of the body or of its chunk; -1 until the server hangs up
     bool chunked = false;
     bool whole = false;
-    QByteArray body;
-    qint64 taken = 0; ///< of the body, by the reader of the reply
+    bool hungUp = false;   ///< by the server; what it sent may still wait in the socket
+    bool resuming = false; ///< a turn of reading has been asked for
+    qint64 bodySize = 0;   ///< received so far
+    QByteArray unread;     ///< of the body, by the reader of the reply
 };
 
 BoundedReply::BoundedReply(const QUrl &url, qint64 limit, int milliseconds, QObject *parent)
@@ -70,21 +77,27 @@ BoundedReply::BoundedReply(const QUrl &url, qint64 limit, int milliseconds, QObj
     setRequest(QNetworkRequest(url));
     setOperation(QNetworkAccessManager::GetOperation);
     open(ReadOnly | Unbuffered);
-    // The socket takes no more from the system at a time than the body may hold.
     socket.setReadBufferSize(limit + 1);
     connect(&socket, &QTcpSocket::readyRead, this, &BoundedReply::receive);
-    connect(&socket, &QTcpSocket::disconnected, this, &BoundedReply::hungUp);
+    connect(&socket, &QTcpSocket::disconnected, this, [this] {
+        hungUp = true;
+        receive();
+    });
     connect(&socket, &QTcpSocket::errorOccurred, this, [this](QAbstractSocket::SocketError error) {
         if (error != QAbstractSocket::RemoteHostClosedError)
             end(UnknownNetworkError, socket.errorString());
     });
-    QTimer::singleShot(milliseconds, this, [this] { end(TimeoutError, "The answer has not come whole in time"); });
+    QTimer::singleShot(milliseconds, this, [this, milliseconds] {
+        end(TimeoutError, QString("The answer has not come whole in %1 ms").arg(milliseconds));
+    });
     // In the event loop, so that the caller has connected to the reply before it can finish.
     QTimer::singleShot(0, this, [this, url] { start(url); });
 }
 
 void BoundedReply::start(const QUrl &url)
 {
+    if (isFinished())
+        return;
     if (url.scheme() != "http" || url.host().isEmpty())
         return end(ProtocolUnknownError, "Not an address of plain HTTP");
     QUrl server = url;
@@ -98,28 +111,68 @@ void BoundedReply::start(const QUrl &url)
     socket.connectToHost(url.host(), quint16(url.port(80)));
 }
 
+// The socket takes no more from the system at a time than the reply may hold, and with a read buffer holds no more
+// than that itself: a server then waits for the reader.
+void BoundedReply::setReadBufferSize(qint64 size)
+{
+    QNetworkReply::setReadBufferSize(size);
+    socket.setReadBufferSize(size > 0 ? std::min(size, limit + 1) : limit + 1);
+}
+
+// Queued, so that the handler runs once the reply is back in the event loop.
+template <typename Signal>
+void BoundedReply::tell(Signal signal)
+{
+    QMetaObject::invokeMethod(
+        this, [this, signal] { emit(this->*signal)(); }, Qt::QueuedConnection);
+}
+
 qint64 BoundedReply::readData(char *data, qint64 maxSize)
 {
-    const qint64 count = std::min(maxSize, body.size() - taken);
+    const qint64 count = std::min(maxSize, qint64(unread.size()));
     if (count <= 0)
         return isFinished() ? -1 : 0;
-    std::copy_n(body.constData() + taken, count, data);
-    taken += count;
+    std::copy_n(unread.constData(), count, data);
+    unread.remove(0, int(count));
+    resume();
     return count;
+}
+
+// What the buffer held back is taken once the reader has made room for it.
+void BoundedReply::resume()
+{
+    if (resuming || isFinished() || readBufferSize() <= 0 || (socket.bytesAvailable() == 0 && !hungUp))
+        return;
+    resuming = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            resuming = false;
+            receive();
+        },
+        Qt::QueuedConnection);
 }
 
 void BoundedReply::receive()
 {
-    received += socket.readAll();
-    const qint64 held = body.size();
+    if (isFinished())
+        return;
+    const qint64 room = readBufferSize() > 0 ? readBufferSize() - unread.size() : socket.bytesAvailable();
+    if (room > 0)
+        received += socket.read(room);
+    const qint64 held = bodySize;
     while (!whole && !isFinished() && takeApart()) {
     }
     received.remove(0, at);
     at = 0;
-    if (body.size() > held && !isFinished())
-        emit readyRead();
+    if (isFinished())
+        return;
+    if (bodySize > held)
+        tell(&QNetworkReply::readyRead);
     if (whole)
         end(NoError, {});
+    else if (hungUp && socket.bytesAvailable() == 0)
+        endOfConnection();
 }
 
 // Takes apart the next piece of what was received, if it is whole; false when it is not, or the reply has ended.
@@ -157,7 +210,10 @@ std::optional<QByteArray> BoundedReply::takeLine(qint64 longest)
 {
     const int end = received.indexOf('\n', at);
     if ((end < 0 ? received.size() : end) - at > longest) {
-        exceed();
+        if (part == Part::ChunkSize || part == Part::ChunkEnd)
+            exceed("A line of the chunks", chunkLineLimit);
+        else
+            exceed("The head", headLimit);
         return std::nullopt;
     }
     if (end < 0)
@@ -207,8 +263,8 @@ bool BoundedReply::readHeader(const QByteArray &line)
     const QByteArray name = line.left(colon).trimmed().toLower();
     const QByteArray value = line.mid(colon + 1).trimmed();
     setRawHeader(name, value);
-    if (name == "transfer-encoding")
-        chunked = value.toLower().contains("chunked");
+    if (refuseCoding(name, value.toLower()))
+        return false;
     if (name == "content-length") {
         bool number = false;
         remaining = value.toLongLong(&number);
@@ -217,6 +273,20 @@ bool BoundedReply::readHeader(const QByteArray &line)
             return false;
         }
     }
+    return true;
+}
+
+// Only identity was asked for, and of the codings of a transfer only chunks are taken apart.
+bool BoundedReply::refuseCoding(const QByteArray &name, const QByteArray &value)
+{
+    if (name == "transfer-encoding") {
+        chunked = value == "chunked";
+        if (chunked || value == "identity")
+            return false;
+    } else if (name != "content-encoding" || value == "identity") {
+        return false;
+    }
+    end(ProtocolFailure, "The answer is encoded as " + value + ", which was not asked for");
     return true;
 }
 
@@ -230,13 +300,13 @@ bool BoundedReply::beginBody()
         chunked = false;
         return true;
     }
-    emit metaDataChanged();
+    tell(&QNetworkReply::metaDataChanged);
     if (status == 204 || status == 304 || (!chunked && remaining == 0)) {
         complete();
         return false;
     }
     if (!chunked && remaining > limit) {
-        exceed();
+        exceed("The body", limit);
         return false;
     }
     part = chunked ? Part::ChunkSize : Part::Body;
@@ -255,8 +325,8 @@ bool BoundedReply::readChunkSize(const QByteArray &line)
         part = Part::Trailer;
         return true;
     }
-    if (body.size() + remaining > limit) {
-        exceed();
+    if (bodySize + remaining > limit) {
+        exceed("The body", limit);
         return false;
     }
     part = Part::ChunkData;
@@ -269,11 +339,12 @@ bool BoundedReply::takeData()
     const qint64 count = remaining < 0 ? left : std::min(remaining, left);
     if (count == 0)
         return false;
-    if (body.size() + count > limit) {
-        exceed();
+    if (bodySize + count > limit) {
+        exceed("The body", limit);
         return false;
     }
-    body += received.mid(at, int(count));
+    unread += received.mid(at, int(count));
+    bodySize += count;
     at += int(count);
     if (remaining < 0)
         return false;
@@ -288,20 +359,17 @@ bool BoundedReply::takeData()
     return false;
 }
 
-void BoundedReply::hungUp()
+void BoundedReply::endOfConnection()
 {
-    receive();
-    if (isFinished())
-        return;
     if (part == Part::Body && remaining < 0)
         return end(NoError, {});
     end(RemoteHostClosedError, "The server hung up before its answer was whole");
 }
 
-void BoundedReply::exceed()
+void BoundedReply::exceed(const QString &what, qint64 bound)
 {
     setProperty(exceeded, true);
-    end(ProtocolFailure, "The answer is longer than the reply may hold");
+    end(ProtocolFailure, QString("%1 is longer than %2 bytes").arg(what).arg(bound));
 }
 
 void BoundedReply::end(NetworkError error, const QString &text)
@@ -314,8 +382,9 @@ void BoundedReply::end(NetworkError error, const QString &text)
         setError(error, text);
     setFinished(true);
     if (error != NoError)
-        emit errorOccurred(error);
-    emit finished();
+        QMetaObject::invokeMethod(
+            this, [this, error] { emit errorOccurred(error); }, Qt::QueuedConnection);
+    tell(&QNetworkReply::finished);
 }
 
 } // namespace
