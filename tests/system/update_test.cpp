@@ -124,11 +124,12 @@ private slots:
                 socket.disconnectFromHost();
             });
         });
-        row("a hostile entry", "unsafe archive", [](Maker &maker, const OutdatedBooth &booth) {
-            maker.publish(archiveName,
-                          maker.zip(booth.newPrograms() + "/plugins", {".", "../" + programName("Tarvex")}));
-        });
-        row("a damaged entry", "Cannot extract damaged: damaged in the archive",
+        row("a hostile entry", "Update refused: the archive holds a link or an entry that is not written as",
+            [](Maker &maker, const OutdatedBooth &booth) {
+                maker.publish(archiveName,
+                              maker.zip(booth.newPrograms() + "/plugins", {".", "../" + programName("Tarvex")}));
+            });
+        row("a damaged entry", "Update refused: damaged is damaged in the archive",
             [](Maker &maker, const OutdatedBooth &booth) {
                 // Too short to be compressed, so its bytes stand in the archive as they are.
                 writeFile(booth.newPrograms() + "/damaged", "stored as it is");
@@ -288,7 +289,7 @@ private slots:
         QTest::addColumn<QString>("logged");
         QTest::addColumn<QString>("outside");
         const QByteArray copy = programName("tarv").toUtf8();
-        const auto row = [](const char *name, const QByteArray &list, const char *logged, const char *outside = "") {
+        const auto row = [](const char *name, const QByteArray &list, const QString &logged, const char *outside = "") {
             QTest::newRow(name) << list << logged << outside;
         };
         row("a folder far above", "../../../../../../escape:" + copy, "names ../../../../../../escape,",
