@@ -408,6 +408,30 @@ write()
         QCOMPARE(fingerprintOf(booth.folder()), before);
     }
 
+    // On Windows a program that the cashier starts while its update runs cannot be removed, and then cannot be put
+    // back either: that counts only when it differs from the backup.
+    void aRestoreReportsOnlyWhatItCouldNotPutBack()
+    {
+#ifdef Q_OS_WIN
+        const OutdatedBooth booth;
+        QVERIFY(backUpInstallation(booth.folder()));
+        const QStringList before = fingerprintOf(booth.folder());
+        const QByteArray archive = archiveOf(programEntries());
+        {
+            const InUse tarvex(platform::programPath(booth.folder(), "Tarvex"));
+            QCOMPARE(install(booth, archive), InstallResult::Failed);
+        }
+        QCOMPARE(fingerprintOf(booth.folder()), before);
+
+        writeFile(booth.path("plugins/old.so"), "changed since the backup");
+        const InUse changed(booth.path("plugins/old.so"));
+        QTest::ignoreMessage(QtDebugMsg, QRegularExpression("^Cannot copy .*/plugins/old\\.so: cannot remove "));
+        QCOMPARE(install(booth, archive), InstallResult::RestoreFailed);
+#else
+        QSKIP("Linux removes the file of a running program");
+#endif
+    }
+
     void theRestoreReplacesAFileThatTookTheNameOfAFolder()
     {
         const OutdatedBooth booth;
