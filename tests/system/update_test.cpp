@@ -4,6 +4,7 @@
 #include "support/test_main.h"
 
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTcpSocket>
 
 #include <memory>
@@ -362,6 +363,44 @@ private slots:
         QVERIFY(!booth->takeRestart());
         QCOMPARE(booth->maker.server.requests, QStringList());
         QCOMPARE(fingerprintOf(booth->beside("")), before);
+    }
+
+    // Windows takes no path of more than 260 characters, and Linux no temporary folder that is not a folder.
+    void withoutATemporaryFolderNothingChangesAndTarvexRuns()
+    {
+        const QDir home = QDir::homePath();
+#ifdef Q_OS_WIN
+        const char *const variables[] = {"TMP", "TEMP"};
+        QString unusable = QDir::toNativeSeparators(home.path()) + '\\';
+        unusable += QString(262 - unusable.size(), 'x');
+#else
+        const char *const variables[] = {"TMPDIR"};
+        const QString unusable = home.filePath("unusable");
+        writeFile(unusable, "not a folder");
+#endif
+        QMap<QByteArray, QByteArray> kept;
+        for (const char *variable : variables) {
+            kept[variable] = qgetenv(variable);
+            qputenv(variable, QFile::encodeName(unusable));
+        }
+        const auto restore = qScopeGuard([&] {
+            for (auto variable = kept.cbegin(); variable != kept.cend(); ++variable)
+                qputenv(variable.key(), variable.value());
+        });
+        booth->maker.release("1.0.1", booth->newPrograms());
+        const QStringList before = fingerprintOf(booth->beside(""));
+        const QByteArray logged = "Update refused: the user's temporary folder cannot be used";
+
+        // The Tarvex that starts the first stage runs on and tells the cashier; the second stage starts it again.
+        for (const QStringList &arguments : {QStringList{booth->maker.archiveAddress("1.0.1")},
+                                             QStringList{booth->maker.archiveAddress("1.0.1"), booth->folder()}}) {
+            const ProgramRun run = runWithSuccessors(updater(), arguments);
+            QCOMPARE(run.exitCode, 1);
+            QVERIFY2(run.output.contains(logged), run.output);
+            QCOMPARE(booth->takeRestart(), arguments.size() == 2);
+            QCOMPARE(fingerprintOf(booth->beside("")), before);
+        }
+        QCOMPARE(booth->maker.server.requests, QStringList());
     }
 
     void withoutAListOrWithTooManyArgumentsNothingStarts()
