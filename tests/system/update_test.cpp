@@ -305,6 +305,9 @@ private slots:
         row("a backup by another name", "BACKUP~1:" + copy + "*BACKUP~1/database14.03.2024.sqlite",
             "names BACKUP~1, which is the user's data");
         row("a missing library", ":" + copy + "*Qt5Absent.dll", "Qt5Absent.dll is not there");
+        // The second copy would fail, here or in the next update.
+        row("a file named twice", ":" + copy + "*" + copy, "names " + copy + " twice");
+        row("two names of one file", ":" + copy + "*" + copy.toUpper(), "names " + copy.toUpper() + " twice");
         row("a file in a folder that it does not make", ":" + copy + "*plugins/old.so",
             "names plugins/old.so in a folder that it does not name");
     }

@@ -272,14 +272,17 @@ private slots:
             updaterCopy + ":" + updaterCopy,
             "Tarvex/inner:" + updaterCopy,
             "plugins*PLUGINS:" + updaterCopy + "*plugins/new",
+            ":" + updaterCopy + "*Tarvex*Tarvex",
             ":Tarvex",
             "Tarvex",
         };
-        for (const QString &list : unfitLists)
-            QVERIFY2(
-                install(booth, archiveOf({"Tarvex", "Tarvex.", "plugins/new", backup, aliasedBackup}, list.toUtf8()))
-                    == InstallResult::Failed,
-                qPrintable(list));
+        // Refused for the list, and not for an entry of the archive.
+        for (const QString &list : unfitLists) {
+            QTest::ignoreMessage(QtDebugMsg, QRegularExpression("^Update refused: (the release has no )?list\\.txt "));
+            QVERIFY2(install(booth, archiveOf({"Tarvex", "plugins/new", backup, aliasedBackup}, list.toUtf8()))
+                         == InstallResult::Failed,
+                     qPrintable(list));
+        }
         QCOMPARE(install(booth, archiveOf({updaterCopy, "Tarvex"}, {})), InstallResult::Failed);
 
         const QByteArray archive = archiveOf({"Tarvex"});
