@@ -40,6 +40,29 @@ bool copyLink(const QString &source, const QString &target)
 
 constexpr qint64 chunkSize = 65536;
 
+bool haveSameContent(const QString &one, const QString &other)
+{
+    QFile first(one);
+    QFile second(other);
+    if (first.size() != second.size() || !first.open(QIODevice::ReadOnly) || !second.open(QIODevice::ReadOnly))
+        return false;
+    while (!first.atEnd()) {
+        const QByteArray chunk = first.read(chunkSize);
+        if (chunk.isEmpty() || chunk != second.read(chunkSize))
+            return false;
+    }
+    return second.atEnd();
+}
+
+// On Windows a file in use cannot be removed, yet it may be just what the copy would make: a program that was never
+// replaced, started again while its update failed.
+bool isCopyOf(const QFileInfo &entry, const QString &target)
+{
+    const QFileInfo copy(target);
+    return entry.isFile() && copy.isFile() && !isLink(entry) && !isLink(copy)
+           && copy.permissions() == entry.permissions() && haveSameContent(entry.filePath(), target);
+}
+
 bool copyFile(const QFileInfo &entry, const QString &target, bool ownerAlone)
 {
     QFile source(entry.filePath());
@@ -135,7 +158,7 @@ bool Copy::copyEntry(const QFileInfo &entry, const QString &targetFolder, Manner
         if (!manner.overwrite)
             return true;
         if (!removeEntry(target))
-            return failsToCopy(entry, "cannot remove " + target);
+            return (!manner.ownerAlone && isCopyOf(entry, target)) || failsToCopy(entry, "cannot remove " + target);
     }
 
     if (isLink(entry))

@@ -20,7 +20,8 @@ bool writeWhole(QFile &file, const char *data, qint64 size);
 /// Appends what is left of `source` to `target`, which is open unbuffered.
 bool copyContent(QIODevice &source, QFile &target);
 
-/// Copies keep their permissions, so programs stay executable, unless they are for the owner alone.
+/// Copies keep their permissions, so programs stay executable, unless they are for the owner alone. A file that is
+/// there and cannot be removed, as a file in use on Windows, counts as copied when it is already what the copy makes.
 class Copy
 {
 public:

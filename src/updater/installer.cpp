@@ -12,6 +12,7 @@
 
 #include <QDebug>
 #include <QDir>
+#include <QStorageInfo>
 
 #include <algorithm>
 #include <optional>
@@ -132,13 +133,26 @@ void removeBackup(const QString &installDir)
 InstallResult installRelease(const QString &installDir, const Release &release, const QString &publicKey,
                              std::chrono::milliseconds databaseBound)
 {
+    return installRelease(installDir, release, publicKey, databaseBound, QStorageInfo(installDir).bytesAvailable());
+}
+
+InstallResult installRelease(const QString &installDir, const Release &release, const QString &publicKey,
+                             std::chrono::milliseconds databaseBound, qint64 freeSpace)
+{
     // Each file is read once: another process may replace it after that, but what was checked is what is used.
     const auto archive = readSigned(release.archive, publicKey, Release::largestArchive);
     const auto script = readSigned(release.script, publicKey, Release::largestScript);
     if (!archive || !script)
         return refuse("bad signature");
-    if (!isSafeArchive(*archive))
-        return refuse("unsafe archive");
+    const ArchiveCheck archiveCheck = checkArchive(*archive);
+    if (!archiveCheck.problem.isEmpty())
+        return refuse(archiveCheck.problem);
+    // Not counting what removing the old programs frees: a restore puts them back beside what the release added.
+    if (freeSpace < 0)
+        return refuse("the free space of the disk cannot be told");
+    if (archiveCheck.spaceTaken > freeSpace)
+        return refuse("the release takes " + QString::number(archiveCheck.spaceTaken) + " bytes, and the disk has "
+                      + QString::number(freeSpace) + " free");
     // The next update starts from what this one installs.
     if (const QString problem = releaseListProblem(*archive, installDir); !problem.isEmpty())
         return refuse(problem);

@@ -32,5 +32,9 @@ void removeBackup(const QString &installDir);
 /// programs, and the copy of Updater that the next update will make from them, have answered a probe.
 /// Nothing is touched before every check has passed, and the user's data only by the database script. Each file is
 /// read once, and checked, extracted and run from those bytes. The database step is given up after `databaseBound`.
+/// Refuses a release that would take more room than the disk of the installation has free.
 InstallResult installRelease(const QString &installDir, const Release &release, const QString &publicKey,
                              std::chrono::milliseconds databaseBound = longestDatabaseStep);
+/// As above, on a disk with `freeSpace` bytes free.
+InstallResult installRelease(const QString &installDir, const Release &release, const QString &publicKey,
+                             std::chrono::milliseconds databaseBound, qint64 freeSpace);

@@ -13,8 +13,6 @@
 namespace {
 
 constexpr char listName[] = "list.txt";
-// A few dozen names of libraries and plug-ins.
-constexpr qint64 listLimit = 1 << 20;
 
 QString entryProblem(const QString &entry, const UserData &userData)
 {
@@ -73,8 +71,8 @@ std::optional<ProgramList> readProgramList(const QString &installDir)
         qDebug().noquote() << "Cannot read" << file.fileName() + ':' << file.errorString();
         return std::nullopt;
     }
-    const QByteArray text = file.read(listLimit + 1);
-    auto list = text.size() <= listLimit ? parseProgramList(text) : std::nullopt;
+    const QByteArray text = file.read(largestProgramList + 1);
+    auto list = text.size() <= largestProgramList ? parseProgramList(text) : std::nullopt;
     if (!list)
         qDebug().noquote() << file.fileName() << "is larger than a list or has no file section";
     return list;
@@ -121,10 +119,11 @@ QString problemOf(const ProgramList &list, const QString &installDir)
 
 QString releaseListProblem(const QByteArray &archive, const QString &installDir)
 {
-    const auto text = readTopFile(archive, listName, listLimit);
+    const auto text = readTopFile(archive, listName, largestProgramList);
     const auto list = text ? parseProgramList(*text) : std::nullopt;
     if (!list)
-        return "the release has no list.txt with a file section";
+        return "the release has no list.txt of at most " + QString::number(largestProgramList >> 10)
+               + " KiB with a file section";
     if (const QString problem = problemOf(*list, installDir); !problem.isEmpty())
         return problem;
     const QStringList files = filesIn(archive);

@@ -4,6 +4,10 @@
 
 #include <optional>
 
+/// The booth's list of today is 302 bytes. The first stage makes and copies what it names in the time that Tarvex
+/// waits for it: a list this long of folders alone takes it a quarter of a second more under Wine.
+inline constexpr qint64 largestProgramList = 16 << 10;
+
 /// What list.txt names: the folders that Updater's copy needs in the temporary folder, and the files of the
 /// installation that are copied there.
 struct ProgramList

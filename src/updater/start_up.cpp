@@ -7,6 +7,7 @@
 #include "updater/updater_paths.h"
 
 #include <QApplication>
+#include <QDebug>
 #include <QFontDatabase>
 #include <QMessageBox>
 
@@ -30,9 +31,19 @@ int runUpdater(const QStringList &arguments)
         return EXIT_SUCCESS;
     }
 
-    const auto tempFolder = platform::tempFolder();
-    if (!tempFolder || arguments.size() > 2)
+    if (arguments.size() > 2) {
+        qDebug() << "Updater takes two arguments at most, and was given" << arguments.size();
         return EXIT_FAILURE;
+    }
+    const auto tempFolder = platform::tempFolder();
+    if (!tempFolder) {
+        qDebug() << "Update refused: the user's temporary folder cannot be used: its path is too long for the system,"
+                    " or the folder is not the user's own";
+        // The first stage leaves Tarvex running; the second comes after it has ended.
+        if (arguments.size() == 2)
+            platform::startDetached(platform::programPath(arguments[1], "Tarvex"));
+        return EXIT_FAILURE;
+    }
     UpdaterPaths::tempPath = *tempFolder;
     if (arguments.size() == 1)
         return relocateToTemp(arguments[0]) ? EXIT_SUCCESS : EXIT_FAILURE;

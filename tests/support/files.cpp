@@ -225,6 +225,19 @@ Uncopyable::~Uncopyable()
     CloseHandle(m_handle);
 }
 
+InUse::InUse(const QString &path)
+    : m_handle(CreateFileW(reinterpret_cast<LPCWSTR>(QDir::toNativeSeparators(path).utf16()), GENERIC_READ,
+                           FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr))
+{
+    if (m_handle == INVALID_HANDLE_VALUE)
+        qFatal("Cannot hold %s", qUtf8Printable(path));
+}
+
+InUse::~InUse()
+{
+    CloseHandle(m_handle);
+}
+
 QString shortNameOf(const QString &path)
 {
     const std::wstring name = QDir::toNativeSeparators(path).toStdWString();

@@ -39,6 +39,22 @@ private:
     [[maybe_unused]] void *m_handle = nullptr; // held on Windows
 };
 
+#ifdef Q_OS_WIN
+/// An existing file held open as Windows holds the file of a running program: it can be read, but neither removed nor
+/// replaced.
+class InUse
+{
+public:
+    explicit InUse(const QString &path);
+    ~InUse();
+    InUse(const InUse &) = delete;
+    InUse &operator=(const InUse &) = delete;
+
+private:
+    void *m_handle;
+};
+#endif
+
 /// The short name that Windows also opens an existing file or folder by, such as BACKUP~1; the name itself where the
 /// system gives none.
 QString shortNameOf(const QString &path);

@@ -4,6 +4,7 @@
 #include "support/test_main.h"
 
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTcpSocket>
 
 #include <memory>
@@ -124,11 +125,12 @@ private slots:
                 socket.disconnectFromHost();
             });
         });
-        row("a hostile entry", "unsafe archive", [](Maker &maker, const OutdatedBooth &booth) {
-            maker.publish(archiveName,
-                          maker.zip(booth.newPrograms() + "/plugins", {".", "../" + programName("Tarvex")}));
-        });
-        row("a damaged entry", "Cannot extract damaged: damaged in the archive",
+        row("a hostile entry", "Update refused: the archive holds a link or an entry that is not written as",
+            [](Maker &maker, const OutdatedBooth &booth) {
+                maker.publish(archiveName,
+                              maker.zip(booth.newPrograms() + "/plugins", {".", "../" + programName("Tarvex")}));
+            });
+        row("a damaged entry", "Update refused: damaged is damaged in the archive",
             [](Maker &maker, const OutdatedBooth &booth) {
                 // Too short to be compressed, so its bytes stand in the archive as they are.
                 writeFile(booth.newPrograms() + "/damaged", "stored as it is");
@@ -295,7 +297,7 @@ private slots:
         QTest::addColumn<QString>("logged");
         QTest::addColumn<QString>("outside");
         const QByteArray copy = programName("tarv").toUtf8();
-        const auto row = [](const char *name, const QByteArray &list, const char *logged, const char *outside = "") {
+        const auto row = [](const char *name, const QByteArray &list, const QString &logged, const char *outside = "") {
             QTest::newRow(name) << list << logged << outside;
         };
         row("a folder far above", "../../../../../../escape:" + copy, "names ../../../../../../escape,",
@@ -310,6 +312,9 @@ private slots:
         row("a backup by another name", "BACKUP~1:" + copy + "*BACKUP~1/database14.03.2024.sqlite",
             "names BACKUP~1, which is the user's data");
         row("a missing library", ":" + copy + "*Qt5Absent.dll", "Qt5Absent.dll is not there");
+        // The second copy would fail, here or in the next update.
+        row("a file named twice", ":" + copy + "*" + copy, "names " + copy + " twice");
+        row("two names of one file", ":" + copy + "*" + copy.toUpper(), "names " + copy.toUpper() + " twice");
         row("a file in a folder that it does not make", ":" + copy + "*plugins/old.so",
             "names plugins/old.so in a folder that it does not name");
     }
@@ -368,6 +373,44 @@ private slots:
         QVERIFY(!booth->takeRestart());
         QCOMPARE(booth->maker.server.requests, QStringList());
         QCOMPARE(fingerprintOf(booth->beside("")), before);
+    }
+
+    // Windows takes no path of more than 260 characters, and Linux no temporary folder that is not a folder.
+    void withoutATemporaryFolderNothingChangesAndTarvexRuns()
+    {
+        const QDir home = QDir::homePath();
+#ifdef Q_OS_WIN
+        const char *const variables[] = {"TMP", "TEMP"};
+        QString unusable = QDir::toNativeSeparators(home.path()) + '\\';
+        unusable += QString(262 - unusable.size(), 'x');
+#else
+        const char *const variables[] = {"TMPDIR"};
+        const QString unusable = home.filePath("unusable");
+        writeFile(unusable, "not a folder");
+#endif
+        QMap<QByteArray, QByteArray> kept;
+        for (const char *variable : variables) {
+            kept[variable] = qgetenv(variable);
+            qputenv(variable, QFile::encodeName(unusable));
+        }
+        const auto restore = qScopeGuard([&] {
+            for (auto variable = kept.cbegin(); variable != kept.cend(); ++variable)
+                qputenv(variable.key(), variable.value());
+        });
+        booth->maker.release("1.0.1", booth->newPrograms());
+        const QStringList before = fingerprintOf(booth->beside(""));
+        const QByteArray logged = "Update refused: the user's temporary folder cannot be used";
+
+        // The Tarvex that starts the first stage runs on and tells the cashier; the second stage starts it again.
+        for (const QStringList &arguments : {QStringList{booth->maker.archiveAddress("1.0.1")},
+                                             QStringList{booth->maker.archiveAddress("1.0.1"), booth->folder()}}) {
+            const ProgramRun run = runWithSuccessors(updater(), arguments);
+            QCOMPARE(run.exitCode, 1);
+            QVERIFY2(run.output.contains(logged), run.output);
+            QCOMPARE(booth->takeRestart(), arguments.size() == 2);
+            QCOMPARE(fingerprintOf(booth->beside("")), before);
+        }
+        QCOMPARE(booth->maker.server.requests, QStringList());
     }
 
     void withoutAListOrWithTooManyArgumentsNothingStarts()

@@ -2,7 +2,9 @@
 #include "support/files.h"
 #include "support/outdated_booth.h"
 #include "support/test_main.h"
+#include "updater/archive.h"
 #include "updater/installer.h"
+#include "updater/program_list.h"
 #include "updater/signature.h"
 #include "updater/updater_paths.h"
 
@@ -33,6 +35,42 @@ QByteArray archiveOf(const QStringList &names, const QByteArray &list = ':' + up
     const ProgramRun run = runProgram(PYTHON_PROGRAM, QStringList{"-c", program, copy} + names, list);
     if (run.exitCode != 0)
         qFatal("Cannot pack: %s", run.errors.constData());
+    return run.output;
+}
+
+// `archive` changed by `change`, Python that ends with a call of `write` and may call on these:
+//   add(name, size)        appends an entry of `size` zero bytes, deflated
+//   directory()            the bytes before the archive's directory, and the directory's records
+//   write(body, records)   gives out the archive of these, by default as it is
+QByteArray reworked(const QByteArray &archive, const QString &change)
+{
+    const QString program = R"(import io, struct, sys, zipfile
+data = io.BytesIO(sys.stdin.buffer.read())
+def add(name, size):
+    with zipfile.ZipFile(data, 'a', zipfile.ZIP_DEFLATED) as archive:
+        with archive.open(name, 'w', force_zip64=size >= 1 << 31) as entry:
+            for left in range(size, 0, -(1 << 20)):
+                entry.write(bytes(min(left, 1 << 20)))
+def directory():
+    raw = data.getvalue()
+    end = raw.rfind(b'PK\x05\x06')
+    count, size, offset = struct.unpack('<HII', raw[end + 10:end + 20])
+    records, at = [], offset
+    for _ in range(count):
+        length = 46 + sum(struct.unpack('<HHH', raw[at + 28:at + 34]))
+        records.append(bytearray(raw[at:at + length]))
+        at += length
+    return bytearray(raw[:offset]), records
+def write(body=None, records=None):
+    if body is None:
+        body, records = directory()
+    listing = b''.join(records)
+    end = struct.pack('<IHHHHIIH', 0x06054b50, 0, 0, len(records), len(records), len(listing), len(body), 0)
+    sys.stdout.buffer.write(bytes(body) + listing + end)
+)";
+    const ProgramRun run = runProgram(PYTHON_PROGRAM, {"-c", program + change}, archive);
+    if (run.exitCode != 0)
+        qFatal("Cannot rework the archive: %s", run.errors.constData());
     return run.output;
 }
 
@@ -234,19 +272,102 @@ private slots:
             updaterCopy + ":" + updaterCopy,
             "Tarvex/inner:" + updaterCopy,
             "plugins*PLUGINS:" + updaterCopy + "*plugins/new",
+            ":" + updaterCopy + "*Tarvex*Tarvex",
             ":Tarvex",
             "Tarvex",
         };
-        for (const QString &list : unfitLists)
-            QVERIFY2(
-                install(booth, archiveOf({"Tarvex", "Tarvex.", "plugins/new", backup, aliasedBackup}, list.toUtf8()))
-                    == InstallResult::Failed,
-                qPrintable(list));
+        // Refused for the list, and not for an entry of the archive.
+        for (const QString &list : unfitLists) {
+            QTest::ignoreMessage(QtDebugMsg, QRegularExpression("^Update refused: (the release has no )?list\\.txt "));
+            QVERIFY2(install(booth, archiveOf({"Tarvex", "plugins/new", backup, aliasedBackup}, list.toUtf8()))
+                         == InstallResult::Failed,
+                     qPrintable(list));
+        }
         QCOMPARE(install(booth, archiveOf({updaterCopy, "Tarvex"}, {})), InstallResult::Failed);
 
         const QByteArray archive = archiveOf({"Tarvex"});
         QCOMPARE(install(booth, archive, Maker::script("1.0.1"), "1.0.2"), InstallResult::Failed);
         QCOMPARE(install(booth, archive, Maker::script("0.9.0"), "0.9.0"), InstallResult::Failed);
+        QCOMPARE(fingerprintOf(booth.beside("")), before);
+    }
+
+    // A signed release may still be a mistake. There is no backup here, so anything that was removed would stay away.
+    void aReleaseBeyondItsBoundsIsRefusedBeforeAnythingIsRemoved_data()
+    {
+        QTest::addColumn<QByteArray>("archive");
+        QTest::addColumn<qint64>("freeSpace");
+        QTest::addColumn<QString>("logged");
+        const auto row = [](const char *name, const QByteArray &archive, const QString &logged,
+                            qint64 freeSpace = qint64(1) << 50) {
+            QTest::newRow(name) << archive << freeSpace << logged;
+        };
+        const QByteArray release = archiveOf(programEntries());
+
+        row("300 names for the bytes of one entry", reworked(release, R"(
+add('big', 1 << 20)
+body, records = directory()
+big = records[-1]
+write(body, records + [big[:-3] + b'%03d' % copy for copy in range(300)])
+)"),
+            "entries of the archive share bytes");
+        row("an entry inside another", reworked(release, R"(
+inner = io.BytesIO()
+with zipfile.ZipFile(inner, 'w', zipfile.ZIP_DEFLATED) as archive:
+    archive.writestr('inside', bytes(1 << 20))
+raw = inner.getvalue()
+start = raw.rfind(b'PK\x01\x02')
+with zipfile.ZipFile(data, 'a') as archive:
+    archive.writestr('around', raw[:start])
+body, records = directory()
+record = bytearray(raw[start:raw.rfind(b'PK\x05\x06')])
+record[42:46] = struct.pack('<I', struct.unpack('<I', records[-1][42:46])[0] + 30 + len('around'))
+write(body, records + [record])
+)"),
+            "entries of the archive share bytes");
+        // The sizes that an entry's headers give are what its checksum is checked against.
+        row("headers that understate a size", reworked(release, R"(
+add('lying', 1 << 20)
+body, records = directory()
+header = struct.unpack('<I', records[-1][42:46])[0]
+records[-1][24:28] = body[header + 22:header + 26] = struct.pack('<I', 1000)
+write(body, records)
+)"),
+            "lying is damaged in the archive");
+        row("more entries than a release may hold",
+            reworked(release, QString(R"(
+with zipfile.ZipFile(data, 'a') as archive:
+    for entry in range(%1):
+        archive.writestr('e%d' % entry, '')
+write()
+)")
+                                  .arg(mostArchiveEntries)),
+            "the archive holds more than " + QString::number(mostArchiveEntries) + " entries");
+        row("more bytes than a release may hold",
+            reworked(release, QString("add('big', %1)\nwrite()\n").arg(largestExtraction + 1)),
+            "the archive holds more than " + QString::number(largestExtraction >> 20) + " MiB");
+
+        QByteArray folders;
+        for (int folder = 0; folders.size() <= largestProgramList; ++folder)
+            folders += 'f' + QByteArray::number(folder) + '*';
+        row("a list longer than a list", archiveOf(programEntries(), folders + ':' + updaterCopy.toUtf8()),
+            "the release has no list.txt of at most " + QString::number(largestProgramList >> 10)
+                + " KiB with a file section");
+
+        // Room for two of its four programs.
+        row("a disk without room for it", release, "the release takes [0-9]+ bytes, and the disk has [0-9]+ free",
+            2 * QFileInfo(STAND_IN_PROGRAM).size());
+    }
+
+    void aReleaseBeyondItsBoundsIsRefusedBeforeAnythingIsRemoved()
+    {
+        QFETCH(QByteArray, archive);
+        QFETCH(qint64, freeSpace);
+        QFETCH(QString, logged);
+        const OutdatedBooth booth;
+        const QStringList before = fingerprintOf(booth.beside(""));
+        const Release release = writeRelease(booth.maker, archive, Maker::script("1.0.1"));
+        QTest::ignoreMessage(QtDebugMsg, QRegularExpression("^Update refused: " + logged + '$'));
+        QCOMPARE(installRelease(booth.folder(), release, booth.maker.publicKey(), longestDatabaseStep, freeSpace), InstallResult::Failed);
         QCOMPARE(fingerprintOf(booth.beside("")), before);
     }
 
@@ -288,6 +409,30 @@ private slots:
         const QByteArray archive = archiveOf({"plugins/old.so", "plugins/deeper/later.so"});
         QCOMPARE(install(booth, archive, Maker::script("1.0.1", {"oops"})), InstallResult::RestoreFailed);
         QCOMPARE(fingerprintOf(booth.folder()), before);
+    }
+
+    // On Windows a program that the cashier starts while its update runs cannot be removed, and then cannot be put
+    // back either: that counts only when it differs from the backup.
+    void aRestoreReportsOnlyWhatItCouldNotPutBack()
+    {
+#ifdef Q_OS_WIN
+        const OutdatedBooth booth;
+        QVERIFY(backUpInstallation(booth.folder()));
+        const QStringList before = fingerprintOf(booth.folder());
+        const QByteArray archive = archiveOf(programEntries());
+        {
+            const InUse tarvex(platform::programPath(booth.folder(), "Tarvex"));
+            QCOMPARE(install(booth, archive), InstallResult::Failed);
+        }
+        QCOMPARE(fingerprintOf(booth.folder()), before);
+
+        writeFile(booth.path("plugins/old.so"), "changed since the backup");
+        const InUse changed(booth.path("plugins/old.so"));
+        QTest::ignoreMessage(QtDebugMsg, QRegularExpression("^Cannot copy .*/plugins/old\\.so: cannot remove "));
+        QCOMPARE(install(booth, archive), InstallResult::RestoreFailed);
+#else
+        QSKIP("Linux removes the file of a running program");
+#endif
     }
 
     void theRestoreReplacesAFileThatTookTheNameOfAFolder()
