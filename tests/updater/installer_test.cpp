@@ -367,7 +367,8 @@ write()
         const QStringList before = fingerprintOf(booth.beside(""));
         const Release release = writeRelease(booth.maker, archive, Maker::script("1.0.1"));
         QTest::ignoreMessage(QtDebugMsg, QRegularExpression("^Update refused: " + logged + '$'));
-        QCOMPARE(installRelease(booth.folder(), release, booth.maker.publicKey(), longestDatabaseStep, freeSpace), InstallResult::Failed);
+        QCOMPARE(installRelease(booth.folder(), release, booth.maker.publicKey(), longestDatabaseStep, freeSpace),
+                 InstallResult::Failed);
         QCOMPARE(fingerprintOf(booth.beside("")), before);
     }
 
