@@ -48,7 +48,9 @@ class FileLock
 {
 public:
     /// CannotOpen: the file is not there, or cannot be opened. Unknown: it opens, but whether another process holds
-    /// its lock cannot be learnt.
+    /// its lock cannot be learnt; so also for a file that processes may reach by ways that the lock does not pass:
+    /// on Linux one on a FUSE, overlay or network file system, or in a folder on one; on Windows one on a network
+    /// drive or share.
     enum Outcome { Taken, HeldElsewhere, CannotOpen, Unknown };
 
     FileLock() = default;

@@ -7,6 +7,9 @@
 #include "support/held_database.h"
 #include "support/test_main.h"
 #include "support/user.h"
+#ifndef Q_OS_WIN
+#include "support/mounted_view.h"
+#endif
 
 #include <QApplication>
 #include <QHeaderView>
@@ -138,6 +141,48 @@ private slots:
         QCOMPARE(dialogs.takeBoxes(), QStringList(QString("ყურადღება: ") + alreadyRunning));
         QCOMPARE(booth.sql("select * from WorkDays"), QStringList());
     }
+
+#ifndef Q_OS_WIN
+    void aTarvexInAViewWhoseLocksDoNotPassIsRefused_data()
+    {
+        MountedView::addKinds();
+    }
+
+    // Whether a desk works on the folder or not, one in the view cannot know: it would work beside it, or on a copy.
+    void aTarvexInAViewWhoseLocksDoNotPassIsRefused()
+    {
+        QFETCH(int, kind);
+        const Booth booth;
+        const MountedView view(MountedView::Kind(kind), booth.path());
+        if (!view.unavailable().isEmpty())
+            QSKIP(qPrintable(view.unavailable()));
+        const auto goBack = qScopeGuard([&] { QDir::setCurrent(booth.path()); });
+        QDir::setCurrent(view.path());
+        Dialogs dialogs;
+        dialogs.whenShown("UserLoginDlg", [](QDialog &login) { User(login).click("Log_Out"); });
+        QCOMPARE(runTarvex(), 1);
+        QCOMPARE(dialogs.takeBoxes(), QStringList(QString("შეცდომა: ") + runningUnknown));
+        QCOMPARE(booth.sql("select * from WorkDays"), QStringList());
+    }
+#endif
+
+#ifdef Q_OS_WIN
+    void aTarvexOnANetworkDriveIsRefused()
+    {
+        if (!QFileInfo("N:/").isDir())
+            QSKIP("There is no network drive N:, which the tests' Wine maps");
+        const Booth booth;
+        booth.loseDatabase();
+        writeFile("N:/ჯიხური/database.sqlite", readFile("database.sqlite"));
+        const auto goBack = qScopeGuard([&] { QDir::setCurrent(booth.path()); });
+        QDir::setCurrent("N:/ჯიხური");
+        Dialogs dialogs;
+        dialogs.whenShown("UserLoginDlg", [](QDialog &login) { User(login).click("Log_Out"); });
+        QCOMPARE(runTarvex(), 1);
+        QCOMPARE(dialogs.takeBoxes(), QStringList(QString("შეცდომა: ") + runningUnknown));
+        QCOMPARE(readFile("N:/ჯიხური/database.sqlite"), readFile(booth.path("database.sqlite")));
+    }
+#endif
 
     // As after an update, which starts it while the one that began the update is still ending.
     void aTarvexThatIsStillEndingIsWaitedFor()
