@@ -56,6 +56,33 @@ private:
 } // namespace
 #endif
 
+namespace {
+
+/// Runs `work` when a message box of this text is shown, before anybody answers it.
+class OnBox : public QObject
+{
+public:
+    OnBox(QString text, std::function<void()> work) : m_text(std::move(text)), m_work(std::move(work))
+    {
+        qApp->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (auto *box = qobject_cast<QMessageBox *>(watched);
+            box && event->type() == QEvent::Show && box->text() == m_text && m_work)
+            std::exchange(m_work, {})();
+        return false;
+    }
+
+private:
+    QString m_text;
+    std::function<void()> m_work;
+};
+
+} // namespace
+
 class StartUpTest : public QObject
 {
     Q_OBJECT
@@ -241,23 +268,47 @@ private slots:
         QCOMPARE(dialogs.takeBoxes(), notFound);
     }
 
+    // A database restored by hand, or made by TarvexSetup, after Tarvex found none: Tarvex holds no lock on it.
+    void aDatabaseThatAppearsAfterTheStartIsNotUsed()
+    {
+        const Booth booth;
+        booth.loseDatabase();
+        const QByteArray database = readFile("database.sqlite");
+        QVERIFY(QFile::remove("database.sqlite"));
+        const OnBox restore("ბაზა ვერ მოიძებნა", [&] { writeFile("database.sqlite", database); });
+        Dialogs dialogs;
+        dialogs.whenShown("UserLoginDlg", [](QDialog &login) { User(login).click("Log_Out"); });
+        QCOMPARE(runTarvex(), -1);
+        QCOMPARE(dialogs.takeBoxes(), QStringList({"შეცდომა: ბაზა ვერ მოიძებნა", versionQuestion("")}));
+        QCOMPARE(readFile("database.sqlite"), database);
+    }
+
+    // Held from before the database opens until the program ends, so that no second desk starts meanwhile.
     void aLoginLeadsToTheMainWindowAndExitEndsWithZero()
     {
         const Booth booth;
         Dialogs dialogs;
+        QVector<int> elsewhere;
         QTimer exitWhenShown;
-        exitWhenShown.callOnTimeout([] {
+        exitWhenShown.callOnTimeout([&] {
             for (QWidget *window : QApplication::topLevelWidgets()) {
-                if (window->isVisible() && window->windowTitle() == "Tarvex " TARVEX_VERSION)
+                if (window->isVisible() && window->windowTitle() == "Tarvex " TARVEX_VERSION) {
+                    exitWhenShown.stop();
+                    elsewhere << lockElsewhere(booth.path("database.sqlite"));
                     User(*window).trigger("actionExit");
+                }
             }
         });
         exitWhenShown.start(10);
-        dialogs.whenShown("UserLoginDlg", [](QDialog &login) {
+        dialogs.whenShown("UserLoginDlg", [&](QDialog &login) {
+            elsewhere << lockElsewhere(booth.path("database.sqlite"));
             User(login).type("lineEdit_2", Booth::password);
             User(login).click("Log_In");
         });
         QCOMPARE(runTarvex(), 0);
+        QCOMPARE(dialogs.takeBoxes(), QStringList());
+        elsewhere << lockElsewhere(booth.path("database.sqlite"));
+        QCOMPARE(elsewhere, QVector<int>({2, 2, 0}));
     }
 };
 

@@ -175,6 +175,8 @@ private slots:
         Update update(booth);
         QCOMPARE(update.ring(), "0 %");
         QTRY_VERIFY(archiveRequest && scriptRequest);
+        // No Tarvex starts on the database until the new one does.
+        QCOMPARE(lockElsewhere(booth.path("database.sqlite")), 2);
         // At once and in one burst, then a stall: Qt's own progress signal would not tell of these bytes.
         archiveRequest->write("HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(archive.size()) + "\r\n\r\n"
                               + archive.left(burst));
@@ -185,8 +187,10 @@ private slots:
         QTRY_COMPARE(update.ring(), "Done");
         QVERIFY(update.user.sees("label_2") && QFile::exists(booth.path("plugins/old.so")));
 
+        QCOMPARE(lockElsewhere(booth.path("database.sqlite")), 2);
         HttpServer::answer(*scriptRequest, Maker::script("1.0.1"));
         QVERIFY(update.endsInRestart());
+        QCOMPARE(lockElsewhere(booth.path("database.sqlite")), 0);
         QTRY_COMPARE(update.user.find("label")->pos(), QPoint(295, 85));
         update.user.photograph("updater_success");
         QCOMPARE(update.ring(), "Done");
