@@ -60,7 +60,6 @@ public:
 
     /// Waits at most `milliseconds` for another holder to let go.
     Outcome take(const QString &file, int milliseconds = 0);
-    bool isTaken() const { return m_handle.has_value(); }
     /// On Linux this closes a descriptor of the file, which ends every lock that SQLite holds on it in this process:
     /// let a database's lock go only once its connections are closed.
     void release();
