@@ -32,11 +32,13 @@ void prepareApplication(const QString &version)
 
 int runTarvex()
 {
-    // One desk per database, whatever installation names it: each would check a payout against balances that the
-    // other is changing. A database that cannot be opened is not found, as the state says. Made before the state, the
-    // lock is let go after the state has closed the database.
+    // One desk per database, whatever installation or view of it names it: each would check a payout against
+    // balances that the other is changing. A database that cannot be opened is not found, as the state says, and is
+    // never used, since its lock is not held. Made before the state, the lock is let go after the state has closed
+    // the database.
     platform::FileLock database;
-    switch (database.take(QDir::current().absoluteFilePath(installation::databaseFile), predecessorEnding)) {
+    const auto lock = database.take(QDir::current().absoluteFilePath(installation::databaseFile), predecessorEnding);
+    switch (lock) {
     case platform::FileLock::HeldElsewhere:
         showWarning(nullptr, box_title::attention, alreadyRunning);
         return EXIT_FAILURE;
@@ -48,7 +50,7 @@ int runTarvex()
         break;
     }
 
-    AppState state;
+    AppState state(lock == platform::FileLock::Taken ? AppState::DatabaseFile::Found : AppState::DatabaseFile::Missing);
     const QScopedValueRollback published(appState, &state);
     if (!state.database.isOpen())
         showInformation(nullptr, box_title::error, "ბაზა ვერ მოიძებნა");

@@ -10,8 +10,11 @@
 
 AppState *appState = nullptr;
 
-AppState::AppState()
-    : database(addDatabase(QDir::current().absoluteFilePath(installation::databaseFile))), queryCatalog(database)
+// A connection without a driver, which every statement finds closed, stands in for a database that is not there.
+AppState::AppState(DatabaseFile file)
+    : database(file == DatabaseFile::Found ? addDatabase(QDir::current().absoluteFilePath(installation::databaseFile))
+                                           : QSqlDatabase()),
+      queryCatalog(database)
 {
     if (ensureOpen(database))
         qDebug("db opened");

@@ -10,8 +10,12 @@
 class AppState
 {
 public:
-    /// Opens database.sqlite of the working directory. `database.isOpen()` tells whether that worked.
-    AppState();
+    /// What the lock of the database found in the working directory.
+    enum class DatabaseFile { Found, Missing };
+
+    /// Opens database.sqlite of the working directory. `database.isOpen()` tells whether that worked. One that was
+    /// missing when its lock was taken is never opened, not even when it appears later: no lock would be held on it.
+    explicit AppState(DatabaseFile file = DatabaseFile::Found);
     ~AppState();
     Q_DISABLE_COPY_MOVE(AppState)
 

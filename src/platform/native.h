@@ -32,6 +32,12 @@ enum class LockResult { Taken, HeldElsewhere, CannotOpen, Unknown };
 /// set when it is taken.
 LockResult lockFile(const std::string &file, int milliseconds, std::intptr_t &handle);
 void unlockFile(std::intptr_t handle);
+#ifndef _WIN32
+/// Whether the locks on a Linux file system of this type, statfs's f_type, hold for every process that can reach its
+/// files: those of a disk of this machine, or of its memory. A FUSE or overlay file system passes them on within one
+/// of its mounts at most, and a network file system between machines only where it is set up to.
+bool locksHoldOn(std::uint32_t fileSystemType);
+#endif
 
 std::optional<std::string> seal(const std::string &secret);
 std::optional<std::string> unseal(const std::string &sealed);

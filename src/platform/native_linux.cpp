@@ -7,9 +7,11 @@
 #include <QStandardPaths>
 #include <QTemporaryFile>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <iostream>
@@ -17,6 +19,7 @@
 #include <spawn.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <thread>
@@ -149,6 +152,55 @@ void end(Process &process)
     exitCode(process, 5000);
 }
 
+bool locksHoldOn(std::uint32_t fileSystemType)
+{
+    // By the kernel's magic numbers. Any other, a stack over another file system or one that the kernel reaches
+    // through a program or a network among them, cannot be known to pass them on.
+    static constexpr std::uint32_t local[] = {
+        0xEF53,     // ext2, ext3, ext4
+        0x58465342, // xfs
+        0x9123683E, // btrfs
+        0x2FC12FC1, // zfs
+        0xCA451A4E, // bcachefs
+        0xF2F52010, // f2fs
+        0x3153464A, // jfs
+        0x52654973, // reiserfs
+        0x3434,     // nilfs2
+        0x4D44,     // fat
+        0x2011BAB0, // exfat
+        0x5346544E, // ntfs, ntfs3
+        0x4244,     // hfs
+        0x482B,     // hfsplus
+        0x15013346, // udf
+        0x01021994, // tmpfs
+        0x858458F6, // ramfs
+    };
+    return std::find(std::begin(local), std::end(local), fileSystemType) != std::end(local);
+}
+
+namespace {
+
+bool locksHoldOnFolder(const std::string &path)
+{
+    const std::string folder = path.substr(0, path.find_last_of('/') + 1);
+    struct statfs system = {};
+    return statfs(folder.empty() ? "." : folder.c_str(), &system) == 0 && locksHoldOn(std::uint32_t(system.f_type));
+}
+
+// The file's own file system, and those of the folders that lead to it by its name and by the name that it really
+// has: SQLite keeps its journal in the latter, and an overlay answers for a file that it shows with the file system
+// that the file lies on below it.
+bool locksHoldAt(int descriptor, const std::string &file)
+{
+    struct statfs system = {};
+    if (fstatfs(descriptor, &system) != 0 || !locksHoldOn(std::uint32_t(system.f_type)))
+        return false;
+    const std::unique_ptr<char, decltype(&std::free)> real(realpath(file.c_str(), nullptr), &std::free);
+    return real && locksHoldOnFolder(file) && locksHoldOnFolder(real.get());
+}
+
+} // namespace
+
 // The lock of the file itself, which every link to it opens. The descriptor goes with no program that this one
 // starts, and stays open while it waits: SQLite's own locks in this process go whenever any descriptor of the file is
 // closed. Opened without waiting for a writer, should the name lead to a pipe.
@@ -161,6 +213,10 @@ LockResult lockFile(const std::string &file, int milliseconds, std::intptr_t &ha
     if (fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
         close(descriptor);
         return LockResult::CannotOpen;
+    }
+    if (!locksHoldAt(descriptor, file)) {
+        close(descriptor);
+        return LockResult::Unknown;
     }
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
     for (;;) {

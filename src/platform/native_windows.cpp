@@ -187,10 +187,79 @@ bool startDetached(const std::string &program, const std::vector<std::string> &a
     return startWatched(program, arguments) != nullptr;
 }
 
+namespace {
+
+// A drive of this machine, which no other machine reaches but through a share of this one. A drive letter or a
+// folder of a network share, and a drive whose kind the system does not tell, are none.
+bool onDriveOfThisMachine(std::wstring path)
+{
+    if (path.rfind(L"\\\\?\\", 0) == 0)
+        path.erase(0, 4);
+    if (path.rfind(L"\\\\", 0) == 0 || path.rfind(L"UNC\\", 0) == 0)
+        return false;
+    std::wstring volume(path.size() + MAX_PATH, L'\0');
+    if (!GetVolumePathNameW(path.c_str(), volume.data(), static_cast<DWORD>(volume.size())))
+        return false;
+    switch (GetDriveTypeW(volume.c_str())) {
+    case DRIVE_FIXED:
+    case DRIVE_REMOVABLE:
+    case DRIVE_CDROM:
+    case DRIVE_RAMDISK:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// A text of the system's that `call` writes into a buffer of the size that it is given, telling the size that it
+// needs when that is too small.
+template <typename Call>
+std::wstring systemText(Call call)
+{
+    std::wstring text(MAX_PATH, L'\0');
+    DWORD length = 0;
+    while ((length = call(text.data(), static_cast<DWORD>(text.size()))) >= text.size())
+        text.resize(length);
+    text.resize(length);
+    return text;
+}
+
+// By the name that leads to the file and by the one that it really has, past links and mount points.
+bool onDriveOfThisMachine(HANDLE file, const std::wstring &path)
+{
+    const std::wstring full =
+        systemText([&](wchar_t *buffer, DWORD size) { return GetFullPathNameW(path.c_str(), size, buffer, nullptr); });
+    const std::wstring real =
+        systemText([&](wchar_t *buffer, DWORD size) { return GetFinalPathNameByHandleW(file, buffer, size, 0); });
+    return !full.empty() && !real.empty() && onDriveOfThisMachine(full) && onDriveOfThisMachine(real);
+}
+
+// The mutex of a file, which every process of this machine may take, whatever its user and however elevated: one
+// made with the default rights of an elevated program would be shut to the same user's other programs.
+HANDLE openLockOf(const BY_HANDLE_FILE_INFORMATION &identity)
+{
+    const std::wstring name = L"Global\\Tarvex-" + std::to_wstring(identity.dwVolumeSerialNumber) + L"-"
+                              + std::to_wstring(identity.nFileIndexHigh) + L"-"
+                              + std::to_wstring(identity.nFileIndexLow);
+    constexpr DWORD rights = SYNCHRONIZE | MUTEX_MODIFY_STATE;
+    PSECURITY_DESCRIPTOR descriptor = nullptr;
+    if (!ConvertStringSecurityDescriptorToSecurityDescriptorW(L"D:P(A;;0x00100001;;;AU)(A;;0x00100001;;;SY)",
+                                                              SDDL_REVISION_1, &descriptor, nullptr))
+        return nullptr;
+    SECURITY_ATTRIBUTES attributes = {sizeof attributes, descriptor, FALSE};
+    const HANDLE mutex = CreateMutexExW(&attributes, name.c_str(), 0, rights);
+    LocalFree(descriptor);
+    return mutex;
+}
+
+} // namespace
+
 // A mutex named after what the file is, its volume and its number there, which every name of it opens: a hard or
 // symbolic link, any letter case, the short name, a trailing dot. It is let go when its process ends; one abandoned so
 // is taken as one let go. No program started inherits it. Held by the thread that took it, which is the main thread;
-// the handle stays open while it waits, so that it sees the mutex abandoned rather than gone.
+// the handle stays open while it waits, so that it sees the mutex abandoned rather than gone. A mutex is this
+// machine's alone: a file that other machines may reach has a lock that cannot be known, and so has one whose mutex
+// cannot be opened, as one made by somebody else with other rights.
 LockResult lockFile(const std::string &file, int milliseconds, std::intptr_t &handle)
 {
     std::wstring path = wide(file);
@@ -201,19 +270,11 @@ LockResult lockFile(const std::string &file, int milliseconds, std::intptr_t &ha
         return LockResult::CannotOpen;
     BY_HANDLE_FILE_INFORMATION identity = {};
     const bool known = GetFileInformationByHandle(opened, &identity);
+    const bool local = known && onDriveOfThisMachine(opened, path);
     CloseHandle(opened);
-    if (!known)
-        return LockResult::Unknown;
-    if (identity.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+    if (known && identity.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
         return LockResult::CannotOpen;
-
-    const std::wstring name = L"Tarvex-" + std::to_wstring(identity.dwVolumeSerialNumber) + L"-"
-                              + std::to_wstring(identity.nFileIndexHigh) + L"-"
-                              + std::to_wstring(identity.nFileIndexLow);
-    // Seen by every user logged in, when this program may make such a name, as an administrator may.
-    HANDLE mutex = CreateMutexW(nullptr, FALSE, (L"Global\\" + name).c_str());
-    if (!mutex)
-        mutex = CreateMutexW(nullptr, FALSE, (L"Local\\" + name).c_str());
+    const HANDLE mutex = local ? openLockOf(identity) : nullptr;
     if (!mutex)
         return LockResult::Unknown;
     const DWORD waited = WaitForSingleObject(mutex, static_cast<DWORD>(std::max(milliseconds, 0)));

@@ -48,7 +48,9 @@ class FileLock
 {
 public:
     /// CannotOpen: the file is not there, or cannot be opened. Unknown: it opens, but whether another process holds
-    /// its lock cannot be learnt.
+    /// its lock cannot be learnt; so also for a file that processes may reach by ways that the lock does not pass:
+    /// on Linux one on a FUSE, overlay or network file system, or in a folder on one; on Windows one on a network
+    /// drive or share.
     enum Outcome { Taken, HeldElsewhere, CannotOpen, Unknown };
 
     FileLock() = default;
@@ -58,7 +60,6 @@ public:
 
     /// Waits at most `milliseconds` for another holder to let go.
     Outcome take(const QString &file, int milliseconds = 0);
-    bool isTaken() const { return m_handle.has_value(); }
     /// On Linux this closes a descriptor of the file, which ends every lock that SQLite holds on it in this process:
     /// let a database's lock go only once its connections are closed.
     void release();

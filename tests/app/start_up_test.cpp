@@ -7,6 +7,9 @@
 #include "support/held_database.h"
 #include "support/test_main.h"
 #include "support/user.h"
+#ifndef Q_OS_WIN
+#include "support/mounted_view.h"
+#endif
 
 #include <QApplication>
 #include <QHeaderView>
@@ -52,6 +55,33 @@ private:
 
 } // namespace
 #endif
+
+namespace {
+
+/// Runs `work` when a message box of this text is shown, before anybody answers it.
+class OnBox : public QObject
+{
+public:
+    OnBox(QString text, std::function<void()> work) : m_text(std::move(text)), m_work(std::move(work))
+    {
+        qApp->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (auto *box = qobject_cast<QMessageBox *>(watched);
+            box && event->type() == QEvent::Show && box->text() == m_text && m_work)
+            std::exchange(m_work, {})();
+        return false;
+    }
+
+private:
+    QString m_text;
+    std::function<void()> m_work;
+};
+
+} // namespace
 
 class StartUpTest : public QObject
 {
@@ -139,6 +169,48 @@ private slots:
         QCOMPARE(booth.sql("select * from WorkDays"), QStringList());
     }
 
+#ifndef Q_OS_WIN
+    void aTarvexInAViewWhoseLocksDoNotPassIsRefused_data()
+    {
+        MountedView::addKinds();
+    }
+
+    // Whether a desk works on the folder or not, one in the view cannot know: it would work beside it, or on a copy.
+    void aTarvexInAViewWhoseLocksDoNotPassIsRefused()
+    {
+        QFETCH(int, kind);
+        const Booth booth;
+        const MountedView view(MountedView::Kind(kind), booth.path());
+        if (!view.unavailable().isEmpty())
+            QSKIP(qPrintable(view.unavailable()));
+        const auto goBack = qScopeGuard([&] { QDir::setCurrent(booth.path()); });
+        QDir::setCurrent(view.path());
+        Dialogs dialogs;
+        dialogs.whenShown("UserLoginDlg", [](QDialog &login) { User(login).click("Log_Out"); });
+        QCOMPARE(runTarvex(), 1);
+        QCOMPARE(dialogs.takeBoxes(), QStringList(QString("შეცდომა: ") + runningUnknown));
+        QCOMPARE(booth.sql("select * from WorkDays"), QStringList());
+    }
+#endif
+
+#ifdef Q_OS_WIN
+    void aTarvexOnANetworkDriveIsRefused()
+    {
+        if (!QFileInfo("N:/").isDir())
+            QSKIP("There is no network drive N:, which the tests' Wine maps");
+        const Booth booth;
+        booth.loseDatabase();
+        writeFile("N:/ჯიხური/database.sqlite", readFile("database.sqlite"));
+        const auto goBack = qScopeGuard([&] { QDir::setCurrent(booth.path()); });
+        QDir::setCurrent("N:/ჯიხური");
+        Dialogs dialogs;
+        dialogs.whenShown("UserLoginDlg", [](QDialog &login) { User(login).click("Log_Out"); });
+        QCOMPARE(runTarvex(), 1);
+        QCOMPARE(dialogs.takeBoxes(), QStringList(QString("შეცდომა: ") + runningUnknown));
+        QCOMPARE(readFile("N:/ჯიხური/database.sqlite"), readFile(booth.path("database.sqlite")));
+    }
+#endif
+
     // As after an update, which starts it while the one that began the update is still ending.
     void aTarvexThatIsStillEndingIsWaitedFor()
     {
@@ -196,23 +268,47 @@ private slots:
         QCOMPARE(dialogs.takeBoxes(), notFound);
     }
 
+    // A database restored by hand, or made by TarvexSetup, after Tarvex found none: Tarvex holds no lock on it.
+    void aDatabaseThatAppearsAfterTheStartIsNotUsed()
+    {
+        const Booth booth;
+        booth.loseDatabase();
+        const QByteArray database = readFile("database.sqlite");
+        QVERIFY(QFile::remove("database.sqlite"));
+        const OnBox restore("ბაზა ვერ მოიძებნა", [&] { writeFile("database.sqlite", database); });
+        Dialogs dialogs;
+        dialogs.whenShown("UserLoginDlg", [](QDialog &login) { User(login).click("Log_Out"); });
+        QCOMPARE(runTarvex(), -1);
+        QCOMPARE(dialogs.takeBoxes(), QStringList({"შეცდომა: ბაზა ვერ მოიძებნა", versionQuestion("")}));
+        QCOMPARE(readFile("database.sqlite"), database);
+    }
+
+    // Held from before the database opens until the program ends, so that no second desk starts meanwhile.
     void aLoginLeadsToTheMainWindowAndExitEndsWithZero()
     {
         const Booth booth;
         Dialogs dialogs;
+        QVector<int> elsewhere;
         QTimer exitWhenShown;
-        exitWhenShown.callOnTimeout([] {
+        exitWhenShown.callOnTimeout([&] {
             for (QWidget *window : QApplication::topLevelWidgets()) {
-                if (window->isVisible() && window->windowTitle() == "Tarvex " TARVEX_VERSION)
+                if (window->isVisible() && window->windowTitle() == "Tarvex " TARVEX_VERSION) {
+                    exitWhenShown.stop();
+                    elsewhere << lockElsewhere(booth.path("database.sqlite"));
                     User(*window).trigger("actionExit");
+                }
             }
         });
         exitWhenShown.start(10);
-        dialogs.whenShown("UserLoginDlg", [](QDialog &login) {
+        dialogs.whenShown("UserLoginDlg", [&](QDialog &login) {
+            elsewhere << lockElsewhere(booth.path("database.sqlite"));
             User(login).type("lineEdit_2", Booth::password);
             User(login).click("Log_In");
         });
         QCOMPARE(runTarvex(), 0);
+        QCOMPARE(dialogs.takeBoxes(), QStringList());
+        elsewhere << lockElsewhere(booth.path("database.sqlite"));
+        QCOMPARE(elsewhere, QVector<int>({2, 2, 0}));
     }
 };
 

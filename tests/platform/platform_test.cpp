@@ -2,11 +2,17 @@
 #include "support/files.h"
 #include "support/held_database.h"
 #include "support/test_main.h"
+#ifndef Q_OS_WIN
+#include "platform/native.h"
+#include "support/mounted_view.h"
+#endif
 
 #include <QTemporaryDir>
 
 #ifdef Q_OS_WIN
 #include <windows.h>
+
+#include <sddl.h>
 
 #include <fcntl.h>
 #include <io.h>
@@ -164,6 +170,109 @@ private slots:
         lock.release();
         QCOMPARE(platform::StartedProgram(LOCK_HOLDER_PROGRAM, {file, "0"}).exitCode(30000), 0);
     }
+
+#ifndef Q_OS_WIN
+    void onlyTheLocksOfADiskOrOfMemoryAreKnownToHold_data()
+    {
+        QTest::addColumn<quint32>("type");
+        QTest::addColumn<bool>("holds");
+        const QVector<QPair<const char *, quint32>> local = {
+            {"ext4", 0xEF53}, {"xfs", 0x58465342},   {"btrfs", 0x9123683E}, {"zfs", 0x2FC12FC1},
+            {"fat", 0x4D44},  {"exfat", 0x2011BAB0}, {"ntfs3", 0x5346544E}, {"tmpfs", 0x01021994},
+        };
+        const QVector<QPair<const char *, quint32>> elsewhere = {
+            {"FUSE", 0x65735546},    {"overlay", 0x794C7630}, {"NFS", 0x6969},      {"CIFS", 0xFF534D42},
+            {"SMB2", 0xFE534D42},    {"SMB", 0x517B},         {"9p", 0x01021997},   {"ceph", 0x00C36400},
+            {"AFS", 0x5346414F},     {"coda", 0x73757245},    {"ecryptfs", 0xF15F}, {"aufs", 0x61756673},
+            {"unknown", 0x12345678},
+        };
+        for (const auto &[name, type] : local)
+            QTest::newRow(name) << type << true;
+        for (const auto &[name, type] : elsewhere)
+            QTest::newRow(name) << type << false;
+    }
+
+    void onlyTheLocksOfADiskOrOfMemoryAreKnownToHold()
+    {
+        QFETCH(quint32, type);
+        QTEST(platform::native::locksHoldOn(type), "holds");
+    }
+
+    void aFileInAViewWhoseLocksDoNotPassHasAnUnknownLock_data()
+    {
+        MountedView::addKinds();
+    }
+
+    // As a second desk would meet it: neither the lock of the folder's file nor that of the view's is seen.
+    void aFileInAViewWhoseLocksDoNotPassHasAnUnknownLock()
+    {
+        QFETCH(int, kind);
+        const QTemporaryDir folder;
+        const QString file = folder.filePath("database.sqlite");
+        writeFile(file, "data");
+        const MountedView view(MountedView::Kind(kind), folder.path());
+        if (!view.unavailable().isEmpty())
+            QSKIP(qPrintable(view.unavailable()));
+        // Reached through a link in the view, the file on the disk counts as the view's too.
+        QVERIFY(QFile::link(file, view.path("link.sqlite")));
+
+        const HeldDatabase running(file);
+        for (const QString &path : {view.path("database.sqlite"), view.path("link.sqlite")}) {
+            QVERIFY2(platform::FileLock().take(path) == platform::FileLock::Unknown, qPrintable(path));
+            QCOMPARE(lockElsewhere(path), 4);
+        }
+        QCOMPARE(platform::FileLock().take(file), platform::FileLock::HeldElsewhere);
+    }
+#endif
+
+#ifdef Q_OS_WIN
+    // One made with other rights, as an elevated program's by default, which shut out the same user's programs that
+    // are not elevated: a lock of their own under another name would let a second desk run.
+    void aLockIsTheOneMutexOfTheMachineOrUnknown()
+    {
+        const QTemporaryDir folder;
+        const QString file = folder.filePath("database.sqlite");
+        writeFile(file, "data");
+        const HANDLE opened =
+            CreateFileW(file.toStdWString().c_str(), 0, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+        BY_HANDLE_FILE_INFORMATION identity = {};
+        QVERIFY(GetFileInformationByHandle(opened, &identity));
+        CloseHandle(opened);
+        const std::wstring name = L"Global\\Tarvex-" + std::to_wstring(identity.dwVolumeSerialNumber) + L"-"
+                                  + std::to_wstring(identity.nFileIndexHigh) + L"-"
+                                  + std::to_wstring(identity.nFileIndexLow);
+        {
+            platform::FileLock lock;
+            QCOMPARE(lock.take(file), platform::FileLock::Taken);
+            const HANDLE seen = OpenMutexW(SYNCHRONIZE, FALSE, name.c_str());
+            QVERIFY(seen);
+            CloseHandle(seen);
+        }
+
+        PSECURITY_DESCRIPTOR nobody = nullptr;
+        QVERIFY(ConvertStringSecurityDescriptorToSecurityDescriptorW(L"D:P", SDDL_REVISION_1, &nobody, nullptr));
+        SECURITY_ATTRIBUTES attributes = {sizeof attributes, nobody, FALSE};
+        const HANDLE shut = CreateMutexW(&attributes, FALSE, name.c_str());
+        LocalFree(nobody);
+        QVERIFY(shut);
+        QCOMPARE(platform::FileLock().take(file), platform::FileLock::Unknown);
+        QCOMPARE(lockElsewhere(file), 4);
+        CloseHandle(shut);
+        QCOMPARE(platform::FileLock().take(file), platform::FileLock::Taken);
+    }
+
+    // Other machines reach it, whom this machine's mutex never meets.
+    void aFileOnANetworkDriveOrShareHasAnUnknownLock()
+    {
+        if (!QFileInfo("N:/").isDir())
+            QSKIP("There is no network drive N:, which the tests' Wine maps");
+        writeFile("N:/database.sqlite", "data");
+        for (const char *path : {"N:/database.sqlite", "//tarvex/share/database.sqlite"}) {
+            QVERIFY2(platform::FileLock().take(path) == platform::FileLock::Unknown, path);
+            QCOMPARE(lockElsewhere(path), 4);
+        }
+    }
+#endif
 
     void aLockGoesWithItsHolderAndStaysWithNoProgramThatItStarted()
     {

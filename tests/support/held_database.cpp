@@ -1,5 +1,7 @@
 #include "support/held_database.h"
 
+#include "platform/platform.h"
+
 HeldDatabase::HeldDatabase(const QString &file, int milliseconds)
 {
     m_holder.start(LOCK_HOLDER_PROGRAM, {file, QString::number(milliseconds)});
@@ -22,4 +24,9 @@ int HeldDatabase::exitCode()
 {
     m_holder.waitForFinished(30000);
     return m_holder.exitCode();
+}
+
+int lockElsewhere(const QString &file)
+{
+    return platform::StartedProgram(LOCK_HOLDER_PROGRAM, {file, "0"}).exitCode(30000).value_or(-1);
 }

@@ -18,3 +18,7 @@ public:
 private:
     QProcess m_holder;
 };
+
+/// What another process meets when it tries the lock of `file`, as lock_holder ends: 0 when it takes it, 2 when it is
+/// held elsewhere, 3 when the file cannot be opened, 4 when the lock is unknown.
+int lockElsewhere(const QString &file);

@@ -4,6 +4,9 @@
 #include "support/files.h"
 #include "support/held_database.h"
 #include "support/outdated_booth.h"
+#ifndef Q_OS_WIN
+#include "support/mounted_view.h"
+#endif
 #include "support/test_main.h"
 #include "support/user.h"
 #include "updater/downloader.h"
@@ -200,6 +203,8 @@ private slots:
         Update update(booth);
         QCOMPARE(update.ring(), "0 %");
         QTRY_VERIFY(archiveRequest && scriptRequest);
+        // No Tarvex starts on the database until the new one does.
+        QCOMPARE(lockElsewhere(booth.path("database.sqlite")), 2);
         // At once and in one burst, then a stall: Qt's own progress signal would not tell of these bytes.
         archiveRequest->write("HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(archive.size()) + "\r\n\r\n"
                               + archive.left(burst));
@@ -210,8 +215,10 @@ private slots:
         QTRY_COMPARE(update.ring(), "Done");
         QVERIFY(update.user.sees("label_2") && QFile::exists(booth.path("plugins/old.so")));
 
+        QCOMPARE(lockElsewhere(booth.path("database.sqlite")), 2);
         HttpServer::answer(*scriptRequest, Maker::script("1.0.1"));
         QVERIFY(update.endsInRestart());
+        QCOMPARE(lockElsewhere(booth.path("database.sqlite")), 0);
         QTRY_COMPARE(update.user.find("label")->pos(), QPoint(295, 85));
         update.user.photograph("updater_success");
         QCOMPARE(update.ring(), "Done");
@@ -382,6 +389,35 @@ private slots:
         QVERIFY(update.endsInRestart());
         QCOMPARE(booth.version(), "1.0.1");
     }
+
+#ifndef Q_OS_WIN
+    void anInstallationInAViewWhoseLocksDoNotPassIsLeftAlone_data()
+    {
+        MountedView::addKinds();
+    }
+
+    // Its database may be in use by a Tarvex that the view's lock does not see: nothing of it is read.
+    void anInstallationInAViewWhoseLocksDoNotPassIsLeftAlone()
+    {
+        QFETCH(int, kind);
+        OutdatedBooth booth;
+        booth.maker.release("1.0.1", booth.newPrograms());
+        const MountedView view(MountedView::Kind(kind), booth.folder());
+        if (!view.unavailable().isEmpty())
+            QSKIP(qPrintable(view.unavailable()));
+        const QStringList before = fingerprintOf(booth.beside(""));
+
+        Dialogs dialogs;
+        QTest::ignoreMessage(QtDebugMsg, QRegularExpression("^Update refused: no database of Tarvex whose lock"));
+        MainWindow window(booth.maker.archiveAddress("1.0.1"), view.path());
+        window.show();
+        QCOMPARE(dialogs.takeBoxes(), QStringList("ყურადღება: სამწუხაროდ პროგრამის განახლება ვერ მოხერხდა!"));
+        QTRY_VERIFY(!window.isVisible() && QFile::exists(view.path("Tarvex.started")));
+        QVERIFY(QFile::remove(view.path("Tarvex.started")));
+        QCOMPARE(fingerprintOf(booth.beside("")), before);
+        QCOMPARE(booth.maker.server.requests, QStringList());
+    }
+#endif
 
     // A byte now and then keeps the network watch content, and would keep Updater at work for as long as the host
     // likes.
