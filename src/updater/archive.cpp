@@ -10,6 +10,7 @@
 
 #include <quazip/quazip.h>
 #include <quazip/quazipfile.h>
+#include <quazip/quazipnewinfo.h>
 
 #include <algorithm>
 
@@ -160,4 +161,23 @@ std::optional<QByteArray> readTopFile(const QByteArray &archive, const QString &
         return content;
     }
     return std::nullopt;
+}
+
+bool readsArchives()
+{
+    const QByteArray content = QByteArray("compressed ").repeated(100);
+    QBuffer packed;
+    {
+        QuaZip zip(&packed);
+        QuaZipFile file(&zip);
+        if (!zip.open(QuaZip::mdCreate)
+            || !file.open(QIODevice::WriteOnly, QuaZipNewInfo("probe"), nullptr, 0, Z_DEFLATED, Z_BEST_SPEED)
+            || file.write(content) != content.size())
+            return false;
+        file.close();
+        zip.close();
+        if (file.getZipError() != UNZ_OK || zip.getZipError() != UNZ_OK)
+            return false;
+    }
+    return isSafeArchive(packed.data()) && readTopFile(packed.data(), "probe", content.size()) == content;
 }

@@ -22,14 +22,16 @@ bool relocateToTemp(const QString &archiveAddress)
 
 // The copy that runs this update may run from "TarvUpdater", and another installation's update may use the same
 // temporary folder.
-bool rehearseRelocation(const QString &installDir)
+std::optional<QString> rehearseRelocation(const QString &installDir)
 {
     const auto trial = UpdaterPaths::tempPath.isEmpty()
                            ? nullptr
                            : std::make_unique<QTemporaryDir>(UpdaterPaths::trialFolderTemplate());
     if (!trial || !trial->isValid()) {
         qDebug().noquote() << "Cannot make a folder to try the next update's copy of Updater in";
-        return false;
+        return std::nullopt;
     }
-    return copyListedPrograms(installDir, trial->path()) && answersProbe(platform::programPath(trial->path(), "tarv"));
+    if (!copyListedPrograms(installDir, trial->path()))
+        return std::nullopt;
+    return answersProbe(platform::programPath(trial->path(), "tarv"));
 }

@@ -1,8 +1,11 @@
 #include "updater/start_up.h"
 
 #include "platform/platform.h"
+#include "platform/probe.h"
+#include "updater/archive.h"
 #include "updater/handover.h"
 #include "updater/relocation.h"
+#include "updater/signature.h"
 #include "updater/update_window.h"
 #include "updater/updater_paths.h"
 
@@ -10,9 +13,10 @@
 #include <QFontDatabase>
 #include <QMessageBox>
 
-void prepareUpdater()
+void prepareUpdater(const QString &version)
 {
     Q_INIT_RESOURCE(updater);
+    QApplication::setApplicationVersion(version);
     QApplication::setWindowIcon(QIcon(":/tarv.ico"));
 
     QFontDatabase::addApplicationFont(":/fonts/DejaVuSansCondensed-Bold.ttf");
@@ -21,6 +25,15 @@ void prepareUpdater()
     // Without the stretch an installed, wider face of the same family wins.
     font.setStretch(QFont::SemiCondensed);
     QApplication::setFont(font);
+}
+
+QString installingProblem()
+{
+    if (const QString problem = platform::sqliteProblem(); !problem.isEmpty())
+        return problem;
+    if (!readsArchives())
+        return "an archive does not read back";
+    return verifiesSignatures() ? QString() : "signatures are not verified";
 }
 
 int runUpdater(const QStringList &arguments)

@@ -37,7 +37,7 @@ constexpr int progressSpan = 60 * second;
 constexpr qint64 leastProgress = qint64(64) << 10;
 
 // Port 21, whichever port the web server has.
-bool answersProbe(const QString &webHost)
+bool acceptsOnPort21(const QString &webHost)
 {
     QTcpSocket socket;
     socket.connectToHost(QUrl::fromUserInput(webHost).host(), 21);
@@ -202,7 +202,7 @@ void MainWindow::check()
 // Many hosts serve the web and nothing else, so a download that moves is proof enough.
 void MainWindow::Net()
 {
-    if (std::exchange(bytesArrived, false) || answersProbe(source.webHost))
+    if (std::exchange(bytesArrived, false) || acceptsOnPort21(source.webHost))
         showConnected();
     else
         showDisconnected();

@@ -96,7 +96,7 @@ class UpdateWindowTest : public QObject
 private slots:
     void initTestCase()
     {
-        prepareUpdater();
+        prepareUpdater(TARVEX_VERSION);
         UpdaterPaths::tempPath = platform::tempFolder().value();
     }
 
