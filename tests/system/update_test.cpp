@@ -243,16 +243,20 @@ private slots:
                 const QString list = booth.newPrograms() + "/list.txt";
                 writeFile(list, readFile(list).replace("*Qt5Network.dll", ""));
             });
-        // Qt loads its SQL driver and its print support only when they are first used.
+        // Qt loads its SQL driver and its print support only when they are first used, by a Tarvex that works.
         const auto without = [](const QString &file) {
             return [file](Maker &, const OutdatedBooth &booth) {
+                putNextVersion(booth.newPrograms(), {"Tarvex"});
                 QVERIFY(QFile::remove(booth.newPrograms() + '/' + file));
                 const QString list = booth.newPrograms() + "/list.txt";
                 writeFile(list, readFile(list).replace("*" + file.toUtf8(), ""));
             };
         };
-        row("a release without the SQL driver", failedProbe("Tarvex"), without("sqldrivers/qsqlite.dll"));
-        row("a release without print support", failedProbe("Tarvex"),
+        row("a release without the SQL driver",
+            "Tarvex cannot work: the SQLite driver does not open a database: .*\n" + failedProbe("Tarvex"),
+            without("sqldrivers/qsqlite.dll"));
+        row("a release without print support",
+            "Tarvex cannot work: Qt's print support is not loaded\n" + failedProbe("Tarvex"),
             without("printsupport/windowsprintersupport.dll"));
 #else
         row("a copy that hangs", "The program did not say in 20 s that it runs: .*/ტარვექსი/" + copy,
