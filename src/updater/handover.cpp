@@ -17,9 +17,9 @@
 namespace {
 
 // Both stages know the installation, and the user's temporary folder keeps the updates of two users apart.
-QString channelFor(const QString &installDir)
+QString channelFor(const UpdaterPaths &paths, const QString &installDir)
 {
-    const QByteArray key = (UpdaterPaths::tempPath + '\n' + installDir).toUtf8();
+    const QByteArray key = (paths.tempPath + '\n' + installDir).toUtf8();
     return "tarvex-update-" + QCryptographicHash::hash(key, QCryptographicHash::Sha256).toHex().left(16);
 }
 
@@ -74,19 +74,20 @@ bool listen(QLocalServer &listener, const QString &channel)
 
 } // namespace
 
-bool startSecondStage(const QString &folder, const QString &archiveAddress, const QString &installDir, int deadline)
+bool startSecondStage(const UpdaterPaths &paths, const QString &folder, const QString &archiveAddress,
+                      const QString &installDir, int deadline)
 {
     QLocalServer listener;
-    if (!listen(listener, channelFor(installDir)))
+    if (!listen(listener, channelFor(paths, installDir)))
         return false;
     const QString program = platform::programPath(folder, "tarv");
     platform::StartedProgram copy(program, {archiveAddress, installDir});
     return comesUp(listener, copy, deadline, "The copy of Updater", program).has_value();
 }
 
-void announceSecondStage(const QString &installDir)
+void announceSecondStage(const UpdaterPaths &paths, const QString &installDir)
 {
-    platform::sayRunning(channelFor(installDir), QCoreApplication::applicationVersion());
+    platform::sayRunning(channelFor(paths, installDir), QCoreApplication::applicationVersion());
 }
 
 std::optional<QString> answersProbe(const QString &program, int deadline)

@@ -92,7 +92,7 @@ bool replacePrograms(const QString &installDir, const QByteArray &archive)
 // Every check can pass on a release whose programs cannot start or work: what the booth runs next and the copy that
 // the next update makes must each be seen to work before the database goes over to the new version. Tarvex opens only
 // a database of its own version, so each must also be of the version that the script leaves.
-bool runsAsInstalled(const QString &installDir, const QString &version)
+bool runsAsInstalled(const QString &installDir, const QString &version, const UpdaterPaths &paths)
 {
     const auto isOfVersion = [&](const QString &program, const std::optional<QString> &answered) {
         if (!answered)
@@ -109,7 +109,7 @@ bool runsAsInstalled(const QString &installDir, const QString &version)
                            const QString program = platform::programPath(installDir, name);
                            return isOfVersion(program, answersProbe(program));
                        })
-           && isOfVersion("the copy that the next update makes", rehearseRelocation(installDir));
+           && isOfVersion("the copy that the next update makes", rehearseRelocation(paths, installDir));
 }
 
 InstallResult refuse(const QString &reason)
@@ -142,7 +142,8 @@ void removeBackup(const QString &installDir)
         removeEntry(*backup);
 }
 
-InstallResult installRelease(const QString &installDir, const Release &release, const QString &publicKey)
+InstallResult installRelease(const QString &installDir, const Release &release, const QString &publicKey,
+                             const UpdaterPaths &paths)
 {
     // Each file is read once: another process may replace it after that, but what was checked is what is used.
     const auto archive = readSigned(release.archive, publicKey, Release::largestArchive);
@@ -159,7 +160,7 @@ InstallResult installRelease(const QString &installDir, const Release &release, 
     if (!databaseUpdate.leadsTo(installDir, release.version))
         return refuse("the script does not lead to this version");
 
-    if (replacePrograms(installDir, *archive) && runsAsInstalled(installDir, release.version)
+    if (replacePrograms(installDir, *archive) && runsAsInstalled(installDir, release.version, paths)
         && databaseUpdate.run(installDir, release.version))
         return InstallResult::Installed;
     return restorePrograms(installDir) ? InstallResult::Failed : InstallResult::RestoreFailed;

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+struct UpdaterPaths;
+
 /// The downloaded files of one version, each with its signature beside it.
 struct Release
 {
@@ -30,4 +32,6 @@ void removeBackup(const QString &installDir);
 /// programs, and the copy of Updater that the next update will make from them, have answered a probe.
 /// Nothing is touched before every check has passed, and the user's data only by the database script. Each file is
 /// read once, and checked, extracted and run from those bytes.
-InstallResult installRelease(const QString &installDir, const Release &release, const QString &publicKey);
+/// The copy is tried out below the temporary folder of `paths`.
+InstallResult installRelease(const QString &installDir, const Release &release, const QString &publicKey,
+                             const UpdaterPaths &paths);

@@ -46,12 +46,12 @@ int runUpdater(const QStringList &arguments)
     const auto tempFolder = platform::tempFolder();
     if (!tempFolder || arguments.size() > 2)
         return EXIT_FAILURE;
-    UpdaterPaths::tempPath = *tempFolder;
+    const UpdaterPaths paths = {*tempFolder};
     if (arguments.size() == 1)
-        return relocateToTemp(arguments[0]) ? EXIT_SUCCESS : EXIT_FAILURE;
+        return relocateToTemp(paths, arguments[0]) ? EXIT_SUCCESS : EXIT_FAILURE;
 
-    announceSecondStage(arguments[1]);
-    MainWindow window(arguments[0], arguments[1]);
+    announceSecondStage(paths, arguments[1]);
+    MainWindow window(arguments[0], arguments[1], paths);
     window.show();
     return QApplication::exec();
 }

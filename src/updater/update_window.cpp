@@ -64,9 +64,9 @@ void animate(QObject *target, const char *property, const QVariant &from, const 
 
 } // namespace
 
-MainWindow::MainWindow(const QString &archiveAddress, QString installDir, QWidget *parent)
+MainWindow::MainWindow(const QString &archiveAddress, QString installDir, UpdaterPaths paths, QWidget *parent)
     : QMainWindow(parent, Qt::FramelessWindowHint), ui(std::make_unique<Ui_MainWindow>()),
-      installDir(std::move(installDir))
+      installDir(std::move(installDir)), paths(std::move(paths))
 {
     ui->setupUi(this);
     setAttribute(Qt::WA_TranslucentBackground);
@@ -119,7 +119,7 @@ void MainWindow::startTimers()
 
 void MainWindow::startDownloads(const QString &archiveAddress)
 {
-    const QString archiveFolder = UpdaterPaths::archiveFolder();
+    const QString archiveFolder = paths.archiveFolder();
     const QString scriptFolder = QCoreApplication::applicationDirPath();
     const QString scriptAddress = source.webHost + makerFolder + scriptName;
     release.archive = archiveFolder + '/' + archiveAddress.section('/', -1);
@@ -180,7 +180,7 @@ void MainWindow::Unzip()
 {
     if (std::any_of(downloads.cbegin(), downloads.cend(), std::mem_fn(&SimpleDownloader::isRunning)))
         return;
-    switch (installRelease(installDir, release, source.publicKey)) {
+    switch (installRelease(installDir, release, source.publicKey, paths)) {
     case InstallResult::Installed:
         return showSuccess();
     case InstallResult::Failed:
@@ -269,8 +269,8 @@ void MainWindow::removeDownloads()
         if (QFileInfo(download->target()).isFile() && !QFile::remove(download->target()))
             qDebug().noquote() << "Cannot remove" << download->target();
     }
-    if (!downloads.isEmpty() && !makeEmptyFolder(UpdaterPaths::archiveFolder()))
-        qDebug().noquote() << "Cannot empty" << UpdaterPaths::archiveFolder();
+    if (!downloads.isEmpty() && !makeEmptyFolder(paths.archiveFolder()))
+        qDebug().noquote() << "Cannot empty" << paths.archiveFolder();
 }
 
 // Silences everything that could bring about a second outcome.

@@ -3,6 +3,7 @@
 #include "platform/platform.h"
 #include "updater/booth_database.h"
 #include "updater/installer.h"
+#include "updater/updater_paths.h"
 
 #include <QMainWindow>
 #include <QTimer>
@@ -20,7 +21,8 @@ class MainWindow : public QMainWindow
     Q_OBJECT
 
 public:
-    MainWindow(const QString &archiveAddress, QString installDir, QWidget *parent = nullptr);
+    /// Works in the folders of `paths` besides the installation.
+    MainWindow(const QString &archiveAddress, QString installDir, UpdaterPaths paths, QWidget *parent = nullptr);
     ~MainWindow() override;
 
 protected slots:
@@ -60,6 +62,7 @@ private:
 
     std::unique_ptr<Ui_MainWindow> ui;
     QString installDir;
+    UpdaterPaths paths;
     /// What a running Tarvex holds, the lock of its database, held here until Tarvex starts again.
     platform::FileLock databaseLock;
     UpdateSource source;

@@ -20,7 +20,10 @@ namespace {
 class Intruder : public QThread
 {
 public:
-    explicit Intruder(QString installDir) : m_installDir(std::move(installDir)) { start(); }
+    Intruder(UpdaterPaths paths, QString installDir) : m_paths(std::move(paths)), m_installDir(std::move(installDir))
+    {
+        start();
+    }
     ~Intruder() override
     {
         m_stop = true;
@@ -31,11 +34,12 @@ private:
     void run() override
     {
         while (!m_stop) {
-            announceSecondStage(m_installDir);
+            announceSecondStage(m_paths, m_installDir);
             msleep(10);
         }
     }
 
+    UpdaterPaths m_paths;
     QString m_installDir;
     std::atomic_bool m_stop = false;
 };
@@ -47,6 +51,7 @@ class HandoverTest : public QObject
     Q_OBJECT
 
     QTemporaryDir folder;
+    const UpdaterPaths paths = {folder.filePath("temporary")};
 
     QString standIn(const QString &name) const
     {
@@ -56,8 +61,6 @@ class HandoverTest : public QObject
     }
 
 private slots:
-    void initTestCase() { UpdaterPaths::tempPath = platform::tempFolder().value(); }
-
     // The stand-in copy runs a while and never says that it runs; what others say meanwhile does not count.
     void onlyTheCopysOwnWordCounts()
     {
@@ -65,7 +68,7 @@ private slots:
         const QString held = folder.filePath("tarv.held");
         writeFile(held, {});
         const QString installDir = folder.filePath("installation");
-        const Intruder intruder(installDir);
+        const Intruder intruder(paths, installDir);
         // Let go from aside, since the wait holds this thread.
         std::thread letGo([&] {
             QThread::msleep(1500);
@@ -73,7 +76,7 @@ private slots:
         });
         QTest::ignoreMessage(QtDebugMsg,
                              QRegularExpression("^The copy of Updater ended with 0 before it said that it runs"));
-        const bool handedOver = startSecondStage(folder.path(), "address", installDir);
+        const bool handedOver = startSecondStage(paths, folder.path(), "address", installDir);
         letGo.join();
         QVERIFY(!handedOver);
         QCOMPARE(readFile(folder.filePath("tarv.started")), "[address][" + installDir.toUtf8() + "]");
@@ -85,7 +88,7 @@ private slots:
         const QString copy = standIn("tarv");
         writeFile(folder.filePath("tarv.held"), {});
         QTest::ignoreMessage(QtDebugMsg, QRegularExpression("^The copy of Updater did not say in 2 s that it runs"));
-        QVERIFY(!startSecondStage(folder.path(), "address", folder.filePath("installation"), 2000));
+        QVERIFY(!startSecondStage(paths, folder.path(), "address", folder.filePath("installation"), 2000));
         QVERIFY(!isRunning(standInProcessId(copy)));
         QVERIFY(QFile::remove(folder.filePath("tarv.held")));
     }

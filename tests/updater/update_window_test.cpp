@@ -24,11 +24,20 @@ namespace {
 constexpr int patience = 30000;
 constexpr char archiveName[] = "Update_1.0.1.zip";
 
+// The user's own, as Updater takes it.
+const UpdaterPaths &temporaryFolder()
+{
+    static const UpdaterPaths paths = {platform::tempFolder().value()};
+    return paths;
+}
+
 /// The window, shown, updating a booth to the next version.
 struct Update
 {
     explicit Update(const OutdatedBooth &booth)
-        : booth(booth), window(booth.maker.archiveAddress(OutdatedBooth::nextVersion), booth.folder()), user(window)
+        : booth(booth),
+          window(booth.maker.archiveAddress(OutdatedBooth::nextVersion), booth.folder(), temporaryFolder()),
+          user(window)
     {
     }
 
@@ -94,11 +103,7 @@ class UpdateWindowTest : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        prepareUpdater(TARVEX_VERSION);
-        UpdaterPaths::tempPath = platform::tempFolder().value();
-    }
+    void initTestCase() { prepareUpdater(TARVEX_VERSION); }
 
     void startedByHandItOnlyWarns()
     {
@@ -204,7 +209,7 @@ private slots:
         QTRY_VERIFY(request);
         const int half = archive.size() / 2;
         request->write("HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n" + archive.left(half));
-        QTRY_COMPARE(QFileInfo(UpdaterPaths::archiveFolder() + '/' + archiveName).size(), half);
+        QTRY_COMPARE(QFileInfo(temporaryFolder().archiveFolder() + '/' + archiveName).size(), half);
         QTest::qWait(100);
         QCOMPARE(update.ring(), "0 %");
 
@@ -268,7 +273,7 @@ private slots:
         booth.sql("update information set settingvalue = '' where settingname = '" + emptySetting + "'");
         const QStringList before = fingerprintOf(booth.beside(""));
 
-        MainWindow window(booth.maker.host() + Maker::pathOf(address), booth.folder());
+        MainWindow window(booth.maker.host() + Maker::pathOf(address), booth.folder(), temporaryFolder());
         const User user(window);
         QCOMPARE(user.find<RoundProgress>("widget")->text(), "DataBase Error");
         QTRY_COMPARE(user.find("label")->pos(), QPoint(290, 105));
@@ -304,7 +309,7 @@ private slots:
             const HeldDatabase running(booth.path("database.sqlite"));
             Dialogs dialogs;
             QTest::ignoreMessage(QtDebugMsg, QRegularExpression("^Update refused: Tarvex still runs in "));
-            MainWindow window(booth.maker.archiveAddress("1.0.1"), booth.folder());
+            MainWindow window(booth.maker.archiveAddress("1.0.1"), booth.folder(), temporaryFolder());
             window.show();
             QCOMPARE(dialogs.takeBoxes(), QStringList("ყურადღება: სამწუხაროდ პროგრამის განახლება ვერ მოხერხდა!"));
             QTRY_VERIFY(!window.isVisible());
@@ -337,7 +342,7 @@ private slots:
         const QStringList before = fingerprintOf(booth.beside(""));
 
         Update update(booth);
-        QTRY_VERIFY(QFileInfo(UpdaterPaths::archiveFolder() + '/' + archiveName).size() > 0);
+        QTRY_VERIFY(QFileInfo(temporaryFolder().archiveFolder() + '/' + archiveName).size() > 0);
         update.tick("Net");
         QCOMPARE(update.user.text("label_2"), "Updating\nTarvex");
         // The end of a minute of it.
@@ -349,7 +354,7 @@ private slots:
         QVERIFY(update.endsInRestart());
         QCOMPARE(update.ring(), "DataBase Error");
         QCOMPARE(fingerprintOf(booth.beside("")), before);
-        QCOMPARE(namesIn(UpdaterPaths::archiveFolder()), QStringList());
+        QCOMPARE(namesIn(temporaryFolder().archiveFolder()), QStringList());
     }
 
     void whatFailsOrIsRefusedLeavesNoDownloadBehind_data()
@@ -383,7 +388,7 @@ private slots:
         QVERIFY(update.endsInRestart());
         QCOMPARE(update.ring(), "DataBase Error");
         QCOMPARE(fingerprintOf(booth.beside("")), before);
-        QCOMPARE(namesIn(UpdaterPaths::archiveFolder()), QStringList());
+        QCOMPARE(namesIn(temporaryFolder().archiveFolder()), QStringList());
         const QString script = QCoreApplication::applicationDirPath() + '/' + Maker::scriptName;
         QVERIFY(!QFileInfo::exists(script) && !QFileInfo::exists(script + ".minisig"));
     }
@@ -414,7 +419,7 @@ private slots:
         std::optional<Uncopyable> uncopyable(booth.path("pipe"));
 
         Dialogs dialogs;
-        MainWindow window(booth.maker.archiveAddress("1.0.1"), booth.folder());
+        MainWindow window(booth.maker.archiveAddress("1.0.1"), booth.folder(), temporaryFolder());
         window.show();
         QCOMPARE(dialogs.takeBoxes(), QStringList("ყურადღება: სამწუხაროდ პროგრამის განახლება ვერ მოხერხდა!"));
         QTRY_VERIFY(!window.isVisible() && QFile::exists(booth.path("Tarvex.started")));
@@ -447,7 +452,7 @@ private slots:
         const QStringList before = fingerprintOf(booth.beside(""));
 
         Dialogs dialogs;
-        MainWindow window(booth.maker.archiveAddress("1.0.1"), path);
+        MainWindow window(booth.maker.archiveAddress("1.0.1"), path, temporaryFolder());
         window.show();
         QCOMPARE(dialogs.takeBoxes(), QStringList("ყურადღება: სამწუხაროდ პროგრამის განახლება ვერ მოხერხდა!"));
         QTRY_VERIFY(!window.isVisible() && QFile::exists(path + "/Tarvex.started"));
