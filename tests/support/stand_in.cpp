@@ -2,9 +2,10 @@
 // beside itself, NAME being its file name without ".exe", and its working folder into the file that the environment's
 // STAND_IN_FOLDER names, if any; then it ends once there is no NAME.held beside it. Asked with "--probe CHANNEL"
 // whether it runs, it records nothing, and says so as the programs do once there is no NAME.held, as a program of the
-// version in NAME.version beside it, or else of the release that the tests make. Started while there is a NAME.held,
-// it first writes its process number into NAME.pid, and the channel that it is probed on into NAME.probed. A program
-// of its own, without Qt, so that a copy runs wherever it is put.
+// version in NAME.version beside it, or else of the release that the tests make, and ends once there is no
+// NAME.lingers. Started while there is a NAME.held or a NAME.lingers, it first writes its process number into
+// NAME.pid, and the channel that it is probed on into NAME.probed. A program of its own, without Qt, so that a copy
+// runs wherever it is put.
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
@@ -217,7 +218,7 @@ int main(int argc, char *argv[])
     const std::vector<std::string> given = arguments(argc, argv);
     const bool probed = given.size() == 2 && given[0] == "--probe";
     // While it waits, a test may look for the process, and for the channel that it was asked on.
-    const bool held = exists(ownName() + ".held");
+    const bool held = exists(ownName() + ".held") || exists(ownName() + ".lingers");
     if (held
         && (!writeWhole(ownName() + ".pid", std::to_string(processId()))
             || (probed && !writeWhole(ownName() + ".probed", given[1]))))
@@ -225,7 +226,10 @@ int main(int argc, char *argv[])
     if (probed) {
         while (exists(ownName() + ".held"))
             waitAWhile();
-        return say(given[1], "runs " + contentOf(ownName() + ".version").value_or(STAND_IN_VERSION) + '\n') ? 0 : 1;
+        const bool said = say(given[1], "runs " + contentOf(ownName() + ".version").value_or(STAND_IN_VERSION) + '\n');
+        while (exists(ownName() + ".lingers"))
+            waitAWhile();
+        return said ? 0 : 1;
     }
     std::string record;
     for (const std::string &argument : given)

@@ -243,10 +243,11 @@ private slots:
                 const QString list = booth.newPrograms() + "/list.txt";
                 writeFile(list, readFile(list).replace("*Qt5Network.dll", ""));
             });
-        // Qt loads its SQL driver and its print support only when they are first used, by a Tarvex that works.
-        const auto without = [](const QString &file) {
-            return [file](Maker &, const OutdatedBooth &booth) {
-                putNextVersion(booth.newPrograms(), {"Tarvex"});
+        // Qt loads its SQL driver and its print support only when they are first used, by the programs themselves:
+        // the stand-in Tarvex is tried and passes before Updater.
+        const auto without = [](const QString &file, const QStringList &programs = {"Tarvex"}) {
+            return [file, programs](Maker &, const OutdatedBooth &booth) {
+                putNextVersion(booth.newPrograms(), programs);
                 QVERIFY(QFile::remove(booth.newPrograms() + '/' + file));
                 const QString list = booth.newPrograms() + "/list.txt";
                 writeFile(list, readFile(list).replace("*" + file.toUtf8(), ""));
@@ -255,6 +256,9 @@ private slots:
         row("a release without the SQL driver",
             "Tarvex cannot work: the SQLite driver does not open a database: .*\n" + failedProbe("Tarvex"),
             without("sqldrivers/qsqlite.dll"));
+        row("an Updater without the SQL driver",
+            "Updater cannot work: the SQLite driver does not open a database: .*\n" + failedProbe("Updater"),
+            without("sqldrivers/qsqlite.dll", {}));
         row("a release without print support",
             "Tarvex cannot work: Qt's print support is not loaded\n" + failedProbe("Tarvex"),
             without("printsupport/windowsprintersupport.dll"));

@@ -101,6 +101,12 @@ private slots:
         QCOMPARE(answersProbe(folder.filePath("Tarvex")), "7.0.0");
         QVERIFY(QFile::remove(folder.filePath("Tarvex.version")));
 
+        // One that has answered has nothing more to do, and would hold its files.
+        writeFile(folder.filePath("Tarvex.lingers"), {});
+        QCOMPARE(answersProbe(folder.filePath("Tarvex")), NEXT_VERSION);
+        QVERIFY(!isRunning(standInProcessId(folder.filePath("Tarvex"))));
+        QVERIFY(QFile::remove(folder.filePath("Tarvex.lingers")));
+
         QTest::ignoreMessage(QtDebugMsg, QRegularExpression("^The program cannot be started: .*/absent"));
         QVERIFY(!answersProbe(folder.filePath("absent")));
     }
