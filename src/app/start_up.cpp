@@ -5,11 +5,13 @@
 #include "core/app_state.h"
 #include "platform/installation.h"
 #include "platform/platform.h"
+#include "platform/probe.h"
 #include "res/looks.h"
 #include "widgets/message_boxes.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QPrinterInfo>
 #include <QScopedValueRollback>
 #include <QScreen>
 
@@ -28,6 +30,15 @@ void prepareApplication(const QString &version)
     QCoreApplication::setApplicationVersion(version);
     QLocale::setDefault(QLocale(QLocale::English, QLocale::AnyCountry));
     applyLooks();
+}
+
+QString workingProblem()
+{
+    if (const QString problem = platform::sqliteProblem(); !problem.isEmpty())
+        return problem;
+    // Asking for the printers loads the plug-in, whether there are any or not.
+    QPrinterInfo::availablePrinterNames();
+    return platform::hasLoadedPrintSupport() ? QString() : "Qt's print support is not loaded";
 }
 
 int runTarvex()

@@ -27,6 +27,11 @@ std::optional<std::int64_t> processId(const Process &process);
 /// Ends it, if it still runs, and waits for its end.
 void end(Process &process);
 
+/// The process at the other end of a local connection, by the system's handle of this end.
+std::optional<std::int64_t> peerProcessId(std::intptr_t connection);
+
+bool hasLoadedPrintSupport();
+
 enum class LockResult { Taken, HeldElsewhere, CannotOpen, Unknown };
 /// Takes the lock of a file as `FileLock` describes it, waiting at most `milliseconds` for another holder; `handle` is
 /// set when it is taken.

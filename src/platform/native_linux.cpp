@@ -15,9 +15,11 @@
 #include <cstring>
 #include <fcntl.h>
 #include <iostream>
+#include <link.h>
 #include <sodium.h>
 #include <spawn.h>
 #include <sys/file.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/statfs.h>
 #include <sys/wait.h>
@@ -200,6 +202,30 @@ bool locksHoldAt(int descriptor, const std::string &file)
 }
 
 } // namespace
+
+std::optional<std::int64_t> peerProcessId(std::intptr_t connection)
+{
+    ucred peer = {};
+    socklen_t size = sizeof peer;
+    if (getsockopt(int(connection), SOL_SOCKET, SO_PEERCRED, &peer, &size) != 0 || size != sizeof peer || peer.pid <= 0)
+        return std::nullopt;
+    return peer.pid;
+}
+
+// Among the libraries of this process, by its file name.
+bool hasLoadedPrintSupport()
+{
+    bool loaded = false;
+    dl_iterate_phdr(
+        [](dl_phdr_info *library, size_t, void *found) {
+            const std::string path = library->dlpi_name ? library->dlpi_name : "";
+            if (path.substr(path.find_last_of('/') + 1) == "libcupsprintersupport.so")
+                *static_cast<bool *>(found) = true;
+            return 0;
+        },
+        &loaded);
+    return loaded;
+}
 
 // The lock of the file itself, which every link to it opens. The descriptor goes with no program that this one
 // starts, and stays open while it waits: SQLite's own locks in this process go whenever any descriptor of the file is

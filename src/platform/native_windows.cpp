@@ -254,6 +254,19 @@ HANDLE openLockOf(const BY_HANDLE_FILE_INFORMATION &identity)
 
 } // namespace
 
+std::optional<std::int64_t> peerProcessId(std::intptr_t connection)
+{
+    ULONG process = 0;
+    if (!GetNamedPipeClientProcessId(reinterpret_cast<HANDLE>(connection), &process) || process == 0)
+        return std::nullopt;
+    return process;
+}
+
+bool hasLoadedPrintSupport()
+{
+    return GetModuleHandleW(L"windowsprintersupport.dll") != nullptr;
+}
+
 // A mutex named after what the file is, its volume and its number there, which every name of it opens: a hard or
 // symbolic link, any letter case, the short name, a trailing dot. It is let go when its process ends; one abandoned so
 // is taken as one let go. No program started inherits it. Held by the thread that took it, which is the main thread;

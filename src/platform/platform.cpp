@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QLocalSocket>
 #include <QStandardPaths>
 
 #include <filesystem>
@@ -71,6 +72,20 @@ void StartedProgram::end()
 {
     if (m_process)
         native::end(*m_process);
+}
+
+std::optional<qint64> peerProcessId(const QLocalSocket &socket)
+{
+    const qintptr connection = socket.socketDescriptor();
+    if (connection == -1)
+        return std::nullopt;
+    const auto process = native::peerProcessId(connection);
+    return process ? std::optional<qint64>(*process) : std::nullopt;
+}
+
+bool hasLoadedPrintSupport()
+{
+    return native::hasLoadedPrintSupport();
 }
 
 FileLock::Outcome FileLock::take(const QString &file, int milliseconds)

@@ -5,6 +5,8 @@
 #include <memory>
 #include <optional>
 
+class QLocalSocket;
+
 /// What the operating system provides. Every path is written with "/".
 namespace platform {
 
@@ -40,6 +42,14 @@ public:
 private:
     std::shared_ptr<native::Process> m_process;
 };
+
+/// The process that the system names as the other end of a local connection, which is the one that opened it: what
+/// the connection says of its writer counts for nothing. Nothing when the system does not say.
+std::optional<qint64> peerProcessId(const QLocalSocket &socket);
+
+/// Whether Qt has loaded its plug-in of print support, without which no job reaches a printer of the system. Qt loads
+/// it only when printers are first asked for.
+bool hasLoadedPrintSupport();
 
 /// The lock of a file. One process at a time holds it, whatever path names the file (a hard or symbolic link, and on
 /// Windows also any letter case, its short name or a trailing dot), and it is let go at the latest when that process

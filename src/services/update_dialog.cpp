@@ -3,7 +3,6 @@
 
 #include "core/app_state.h"
 #include "services/release_notes.h"
-#include "services/update_offer.h"
 #include "widgets/message_boxes.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -74,8 +73,9 @@ void writeNotes(QTextDocument &document, const QStringList &notes)
 
 } // namespace
 
-UpdateDialog::UpdateDialog(QList<UpdateVersion> feed, QWidget *parent)
-    : QDialog(parent), ui(std::make_unique<Ui_UpdateDialog>()), versions(std::move(feed))
+UpdateDialog::UpdateDialog(QList<UpdateVersion> feed, QWidget *parent, int handoverDeadline)
+    : QDialog(parent), ui(std::make_unique<Ui_UpdateDialog>()), versions(std::move(feed)),
+      handoverDeadline(handoverDeadline)
 {
     ui->setupUi(this);
     ui->lblWait->hide();
@@ -112,7 +112,8 @@ void UpdateDialog::on_cboVersion_currentIndexChanged(int index)
 void UpdateDialog::on_btnUpdate_clicked()
 {
     showWaiting(true);
-    startUpdater(*appState, versionAt(ui->cboVersion->currentIndex()), *this, [this](bool handedOver) {
+    const QString version = versionAt(ui->cboVersion->currentIndex());
+    startUpdater(*appState, version, handoverDeadline, *this, [this](bool handedOver) {
         showWaiting(false);
         if (!handedOver)
             return showWarning(this, box_title::attention, "სამწუხაროდ პროგრამის განახლება ვერ მოხერხდა!");

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "services/update_feed.h"
+#include "services/update_offer.h"
 
 #include <QDialog>
 
@@ -14,7 +15,8 @@ class UpdateDialog : public QDialog
     Q_OBJECT
 
 public:
-    explicit UpdateDialog(QList<UpdateVersion> feed, QWidget *parent = nullptr);
+    /// Waits at most `handoverDeadline` milliseconds for Updater to hand over.
+    explicit UpdateDialog(QList<UpdateVersion> feed, QWidget *parent = nullptr, int handoverDeadline = handoverTime);
     ~UpdateDialog() override;
 
     /// Not while it waits for Updater.
@@ -33,5 +35,6 @@ private:
 
     std::unique_ptr<Ui_UpdateDialog> ui;
     const QList<UpdateVersion> versions;
+    const int handoverDeadline;
     bool waitingForUpdater = false;
 };

@@ -82,21 +82,21 @@ QString chosenUpdaterFolder;
 /// How often Tarvex looks whether Updater has ended.
 constexpr int lookInterval = 50;
 
-bool hasHandedOver(const std::optional<int> &code)
+bool hasHandedOver(const std::optional<int> &code, int deadline)
 {
     if (code == 0)
         return true;
     if (code)
         qDebug().noquote() << "Updater ended with" << *code << "and runs no update";
     else
-        qDebug().noquote() << "Updater did not hand over in" << handoverTime / 1000 << "s";
+        qDebug().noquote() << "Updater did not hand over in" << deadline / 1000 << "s";
     return false;
 }
 
 } // namespace
 
 // Waiting with the event loop stopped would leave the desk unpainted, and Windows would call it not responding.
-void startUpdater(const AppState &state, const QString &version, QObject &context,
+void startUpdater(const AppState &state, const QString &version, int deadline, QObject &context,
                   const std::function<void(bool handedOver)> &done)
 {
     const QString archive = downloadAddress(state.setting(setting::webHost), "Update_" + version + ".zip");
@@ -109,13 +109,13 @@ void startUpdater(const AppState &state, const QString &version, QObject &contex
     }
     auto *look = new QTimer(&context);
     QObject::connect(look, &QTimer::timeout, &context,
-                     [look, updater, done, deadline = QDeadlineTimer(handoverTime)]() mutable {
+                     [look, updater, done, deadline, waited = QDeadlineTimer(deadline)]() mutable {
                          const auto code = updater.exitCode();
-                         if (!code && !deadline.hasExpired())
+                         if (!code && !waited.hasExpired())
                              return;
                          look->stop();
                          look->deleteLater();
-                         done(hasHandedOver(code));
+                         done(hasHandedOver(code, deadline));
                      });
     look->start(lookInterval);
 }

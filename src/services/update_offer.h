@@ -28,8 +28,9 @@ inline constexpr int handoverTime = 60000;
 
 /// Starts Updater with the address of that version's archive, and tells `done` through the event loop, which runs
 /// meanwhile, whether it has handed over to its copy outside the installation. False, with the reason in the log,
-/// when it cannot start, fails or does not end in time: then Tarvex must stay. Nothing is told once `context` is gone.
-void startUpdater(const AppState &state, const QString &version, QObject &context,
+/// when it cannot start, fails or does not end within `deadline` milliseconds: then Tarvex must stay. Nothing is
+/// told once `context` is gone.
+void startUpdater(const AppState &state, const QString &version, int deadline, QObject &context,
                   const std::function<void(bool handedOver)> &done);
 
 /// The folder of Updater: Tarvex's own, unless a test has put it elsewhere.

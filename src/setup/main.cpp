@@ -157,7 +157,7 @@ int main(int argc, char *argv[])
     platform::loadPluginsFromInstallation();
     const QCoreApplication application(argc, argv);
     const QStringList arguments = QCoreApplication::arguments().mid(1);
-    if (const auto probed = platform::answerProbe(arguments))
+    if (const auto probed = platform::answerProbe(arguments, TARVEX_VERSION, platform::sqliteProblem))
         return *probed;
     const auto done = run(arguments);
     if (!done)

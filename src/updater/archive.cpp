@@ -10,6 +10,7 @@
 
 #include <quazip/quazip.h>
 #include <quazip/quazipfile.h>
+#include <quazip/quazipnewinfo.h>
 #include <quazip/unzip.h>
 
 #include <algorithm>
@@ -269,4 +270,24 @@ std::optional<QByteArray> readTopFile(const QByteArray &archive, const QString &
         return content;
     }
     return std::nullopt;
+}
+
+bool readsArchives()
+{
+    const QByteArray content = QByteArray("compressed ").repeated(100);
+    QBuffer packed;
+    {
+        QuaZip zip(&packed);
+        QuaZipFile file(&zip);
+        if (!zip.open(QuaZip::mdCreate)
+            || !file.open(QIODevice::WriteOnly, QuaZipNewInfo("probe"), nullptr, 0, Z_DEFLATED, Z_BEST_SPEED)
+            || file.write(content) != content.size())
+            return false;
+        file.close();
+        zip.close();
+        if (file.getZipError() != UNZ_OK || zip.getZipError() != UNZ_OK)
+            return false;
+    }
+    return checkArchive(packed.data()).problem.isEmpty()
+           && readTopFile(packed.data(), "probe", content.size()) == content;
 }

@@ -36,3 +36,6 @@ QStringList filesIn(const QByteArray &archive);
 
 /// The content of a file at the top of a checked archive; nothing if it is not there or larger than `limit` bytes.
 std::optional<QByteArray> readTopFile(const QByteArray &archive, const QString &name, qint64 limit);
+
+/// Whether an archive packed here, with a compressed file, reads back whole: what an update needs of QuaZip and zlib.
+bool readsArchives();

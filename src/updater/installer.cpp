@@ -90,14 +90,27 @@ bool replacePrograms(const QString &installDir, const QByteArray &archive)
     return false;
 }
 
-// Every check can pass on a release whose programs cannot start: what the booth runs next and the copy that the next
-// update makes must each be seen to run before the database goes over to the new version.
-bool runsAsInstalled(const QString &installDir)
+// Every check can pass on a release whose programs cannot start or work: what the booth runs next and the copy that
+// the next update makes must each be seen to work before the database goes over to the new version. Tarvex opens only
+// a database of its own version, so each must also be of the version that the script leaves.
+bool runsAsInstalled(const QString &installDir, const QString &version, const UpdaterPaths &paths)
 {
+    const auto isOfVersion = [&](const QString &program, const std::optional<QString> &answered) {
+        if (!answered)
+            return false;
+        if (!isNewerVersion(*answered, version) && !isNewerVersion(version, *answered))
+            return true;
+        qDebug().noquote() << "Update refused: the program is of version" << *answered << "and not of"
+                           << version.section('.', 0, 2) + ':' << program;
+        return false;
+    };
     const char *const programs[] = {"Tarvex", "Updater", "tarv", "TarvexSetup"};
     return std::all_of(std::begin(programs), std::end(programs),
-                       [&](const char *name) { return answersProbe(platform::programPath(installDir, name)); })
-           && rehearseRelocation(installDir);
+                       [&](const char *name) {
+                           const QString program = platform::programPath(installDir, name);
+                           return isOfVersion(program, answersProbe(program));
+                       })
+           && isOfVersion("the copy that the next update makes", rehearseRelocation(paths, installDir));
 }
 
 InstallResult refuse(const QString &reason)
@@ -131,13 +144,14 @@ void removeBackup(const QString &installDir)
 }
 
 InstallResult installRelease(const QString &installDir, const Release &release, const QString &publicKey,
-                             std::chrono::milliseconds databaseBound)
+                             const UpdaterPaths &paths, std::chrono::milliseconds databaseBound)
 {
-    return installRelease(installDir, release, publicKey, databaseBound, QStorageInfo(installDir).bytesAvailable());
+    return installRelease(installDir, release, publicKey, paths, databaseBound,
+                          QStorageInfo(installDir).bytesAvailable());
 }
 
 InstallResult installRelease(const QString &installDir, const Release &release, const QString &publicKey,
-                             std::chrono::milliseconds databaseBound, qint64 freeSpace)
+                             const UpdaterPaths &paths, std::chrono::milliseconds databaseBound, qint64 freeSpace)
 {
     // Each file is read once: another process may replace it after that, but what was checked is what is used.
     const auto archive = readSigned(release.archive, publicKey, Release::largestArchive);
@@ -161,7 +175,7 @@ InstallResult installRelease(const QString &installDir, const Release &release, 
     if (!databaseUpdate.leadsTo(installDir, release.version))
         return refuse("the script does not lead to this version");
 
-    if (replacePrograms(installDir, *archive) && runsAsInstalled(installDir)
+    if (replacePrograms(installDir, *archive) && runsAsInstalled(installDir, release.version, paths)
         && databaseUpdate.run(installDir, release.version, databaseBound))
         return InstallResult::Installed;
     return restorePrograms(installDir) ? InstallResult::Failed : InstallResult::RestoreFailed;

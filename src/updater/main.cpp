@@ -11,9 +11,9 @@ int main(int argc, char *argv[])
     const QApplication application(argc, argv);
     // Why an update failed is told where it was started.
     platform::logToStartingTerminal();
-    prepareUpdater();
+    prepareUpdater(TARVEX_VERSION);
     const QStringList arguments = QApplication::arguments().mid(1);
-    if (const auto probed = platform::answerProbe(arguments))
+    if (const auto probed = platform::answerProbe(arguments, TARVEX_VERSION, installingProblem))
         return *probed;
     return runUpdater(arguments);
 }

@@ -11,25 +11,26 @@
 
 #include <memory>
 
-bool relocateToTemp(const QString &archiveAddress)
+bool relocateToTemp(const UpdaterPaths &paths, const QString &archiveAddress)
 {
     const QString installDir = QCoreApplication::applicationDirPath();
-    const QString target = UpdaterPaths::relocatedFolder();
+    const QString target = paths.relocatedFolder();
     if (!copyListedPrograms(installDir, target))
         return false;
-    return startSecondStage(target, archiveAddress, installDir);
+    return startSecondStage(paths, target, archiveAddress, installDir);
 }
 
 // The copy that runs this update may run from "TarvUpdater", and another installation's update may use the same
 // temporary folder.
-bool rehearseRelocation(const QString &installDir)
+std::optional<QString> rehearseRelocation(const UpdaterPaths &paths, const QString &installDir)
 {
-    const auto trial = UpdaterPaths::tempPath.isEmpty()
-                           ? nullptr
-                           : std::make_unique<QTemporaryDir>(UpdaterPaths::trialFolderTemplate());
+    const auto trial =
+        paths.tempPath.isEmpty() ? nullptr : std::make_unique<QTemporaryDir>(paths.trialFolderTemplate());
     if (!trial || !trial->isValid()) {
         qDebug().noquote() << "Cannot make a folder to try the next update's copy of Updater in";
-        return false;
+        return std::nullopt;
     }
-    return copyListedPrograms(installDir, trial->path()) && answersProbe(platform::programPath(trial->path(), "tarv"));
+    if (!copyListedPrograms(installDir, trial->path()))
+        return std::nullopt;
+    return answersProbe(platform::programPath(trial->path(), "tarv"));
 }

@@ -94,3 +94,19 @@ std::optional<QByteArray> readSigned(const QString &path, const QString &publicK
         return content;
     return std::nullopt;
 }
+
+bool verifiesSignatures()
+{
+    if (sodium_init() < 0)
+        return false;
+    QByteArray publicKey(crypto_sign_PUBLICKEYBYTES, '\0');
+    QByteArray secretKey(crypto_sign_SECRETKEYBYTES, '\0');
+    QByteArray signature(crypto_sign_BYTES, '\0');
+    const QByteArray message = hashOf("a release");
+    crypto_sign_keypair(reinterpret_cast<unsigned char *>(publicKey.data()),
+                        reinterpret_cast<unsigned char *>(secretKey.data()));
+    crypto_sign_detached(reinterpret_cast<unsigned char *>(signature.data()), nullptr, bytes(message), message.size(),
+                         bytes(secretKey));
+    sodium_memzero(secretKey.data(), secretKey.size());
+    return verifies(signature, message, publicKey) && !verifies(signature, hashOf("another release"), publicKey);
+}

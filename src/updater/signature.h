@@ -14,3 +14,6 @@ inline constexpr char signatureSuffix[] = ".minisig";
 /// must not pass for a new one. The file is read once, so that what was checked is what is used, whatever another
 /// process does to the file meanwhile.
 std::optional<QByteArray> readSigned(const QString &path, const QString &publicKey, qint64 limit);
+
+/// Whether a signature made here verifies, and one of other content does not: what an update needs of libsodium.
+bool verifiesSignatures();

@@ -1,8 +1,11 @@
 #include "updater/start_up.h"
 
 #include "platform/platform.h"
+#include "platform/probe.h"
+#include "updater/archive.h"
 #include "updater/handover.h"
 #include "updater/relocation.h"
+#include "updater/signature.h"
 #include "updater/update_window.h"
 #include "updater/updater_paths.h"
 
@@ -11,9 +14,10 @@
 #include <QFontDatabase>
 #include <QMessageBox>
 
-void prepareUpdater()
+void prepareUpdater(const QString &version)
 {
     Q_INIT_RESOURCE(updater);
+    QApplication::setApplicationVersion(version);
     QApplication::setWindowIcon(QIcon(":/tarv.ico"));
 
     QFontDatabase::addApplicationFont(":/fonts/DejaVuSansCondensed-Bold.ttf");
@@ -22,6 +26,15 @@ void prepareUpdater()
     // Without the stretch an installed, wider face of the same family wins.
     font.setStretch(QFont::SemiCondensed);
     QApplication::setFont(font);
+}
+
+QString installingProblem()
+{
+    if (const QString problem = platform::sqliteProblem(); !problem.isEmpty())
+        return problem;
+    if (!readsArchives())
+        return "an archive does not read back";
+    return verifiesSignatures() ? QString() : "signatures are not verified";
 }
 
 int runUpdater(const QStringList &arguments)
@@ -44,12 +57,12 @@ int runUpdater(const QStringList &arguments)
             platform::startDetached(platform::programPath(arguments[1], "Tarvex"));
         return EXIT_FAILURE;
     }
-    UpdaterPaths::tempPath = *tempFolder;
+    const UpdaterPaths paths = {*tempFolder};
     if (arguments.size() == 1)
-        return relocateToTemp(arguments[0]) ? EXIT_SUCCESS : EXIT_FAILURE;
+        return relocateToTemp(paths, arguments[0]) ? EXIT_SUCCESS : EXIT_FAILURE;
 
-    announceSecondStage(arguments[1]);
-    MainWindow window(arguments[0], arguments[1]);
+    announceSecondStage(paths, arguments[1]);
+    MainWindow window(arguments[0], arguments[1], paths);
     window.show();
     return QApplication::exec();
 }

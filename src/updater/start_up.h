@@ -2,8 +2,13 @@
 
 #include <QStringList>
 
-/// Gives the application its icon and a font with Georgian letters, and makes the embedded images available.
-void prepareUpdater();
+/// Gives the application its version, its icon and a font with Georgian letters, and makes the embedded images
+/// available.
+void prepareUpdater(const QString &version);
+
+/// Why Updater could not install a release here, found by using what that needs: the SQLite driver for the
+/// database, QuaZip and zlib for the archive, libsodium for the signatures. Empty when it could.
+QString installingProblem();
 
 /// Returns the exit code. The arguments after the program's name choose what happens:
 ///   none             a warning that updates are started from Tarvex

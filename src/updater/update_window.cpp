@@ -35,7 +35,7 @@ constexpr qint64 largestSignature = qint64(64) << 10;
 constexpr qint64 leastProgress = qint64(64) << 10;
 
 // Port 21, whichever port the web server has.
-bool answersProbe(const QString &webHost)
+bool acceptsOnPort21(const QString &webHost)
 {
     QTcpSocket socket;
     socket.connectToHost(QUrl::fromUserInput(webHost).host(), 21);
@@ -62,9 +62,10 @@ void animate(QObject *target, const char *property, const QVariant &from, const 
 
 } // namespace
 
-MainWindow::MainWindow(const QString &archiveAddress, QString installDir, UpdatePace pace, QWidget *parent)
+MainWindow::MainWindow(const QString &archiveAddress, QString installDir, UpdaterPaths paths, UpdatePace pace,
+                       QWidget *parent)
     : QMainWindow(parent, Qt::FramelessWindowHint), ui(std::make_unique<Ui_MainWindow>()),
-      installDir(std::move(installDir)), pace(pace)
+      installDir(std::move(installDir)), paths(std::move(paths)), pace(pace)
 {
     ui->setupUi(this);
     setAttribute(Qt::WA_TranslucentBackground);
@@ -117,7 +118,7 @@ void MainWindow::startTimers()
 
 void MainWindow::startDownloads(const QString &archiveAddress)
 {
-    const QString archiveFolder = UpdaterPaths::archiveFolder();
+    const QString archiveFolder = paths.archiveFolder();
     const QString scriptFolder = QCoreApplication::applicationDirPath();
     const QString scriptAddress = source.webHost + makerFolder + scriptName;
     release.archive = archiveFolder + '/' + archiveAddress.section('/', -1);
@@ -178,7 +179,7 @@ void MainWindow::Unzip()
 {
     if (std::any_of(downloads.cbegin(), downloads.cend(), std::mem_fn(&SimpleDownloader::isRunning)))
         return;
-    switch (installRelease(installDir, release, source.publicKey, pace.databaseStep)) {
+    switch (installRelease(installDir, release, source.publicKey, paths, pace.databaseStep)) {
     case InstallResult::Installed:
         return showSuccess();
     case InstallResult::Failed:
@@ -200,7 +201,7 @@ void MainWindow::check()
 // Many hosts serve the web and nothing else, so a download that moves is proof enough.
 void MainWindow::Net()
 {
-    if (std::exchange(bytesArrived, false) || answersProbe(source.webHost))
+    if (std::exchange(bytesArrived, false) || acceptsOnPort21(source.webHost))
         showConnected();
     else
         showDisconnected();
@@ -267,8 +268,8 @@ void MainWindow::removeDownloads()
         if (QFileInfo(download->target()).isFile() && !QFile::remove(download->target()))
             qDebug().noquote() << "Cannot remove" << download->target();
     }
-    if (!downloads.isEmpty() && !makeEmptyFolder(UpdaterPaths::archiveFolder()))
-        qDebug().noquote() << "Cannot empty" << UpdaterPaths::archiveFolder();
+    if (!downloads.isEmpty() && !makeEmptyFolder(paths.archiveFolder()))
+        qDebug().noquote() << "Cannot empty" << paths.archiveFolder();
 }
 
 // Silences everything that could bring about a second outcome.

@@ -3,6 +3,7 @@
 #include "platform/platform.h"
 #include "updater/booth_database.h"
 #include "updater/installer.h"
+#include "updater/updater_paths.h"
 
 #include <QMainWindow>
 #include <QTimer>
@@ -31,7 +32,9 @@ class MainWindow : public QMainWindow
     Q_OBJECT
 
 public:
-    MainWindow(const QString &archiveAddress, QString installDir, UpdatePace pace = {}, QWidget *parent = nullptr);
+    /// Works in the folders of `paths` besides the installation.
+    MainWindow(const QString &archiveAddress, QString installDir, UpdaterPaths paths, UpdatePace pace = {},
+               QWidget *parent = nullptr);
     ~MainWindow() override;
 
 protected slots:
@@ -71,6 +74,7 @@ private:
 
     std::unique_ptr<Ui_MainWindow> ui;
     QString installDir;
+    UpdaterPaths paths;
     UpdatePace pace;
     /// What a running Tarvex holds, the lock of its database, held here until Tarvex starts again.
     platform::FileLock databaseLock;

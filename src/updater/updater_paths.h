@@ -2,14 +2,14 @@
 
 #include <QString>
 
-/// Where Updater works while the installation folder is being replaced.
+/// Where Updater works while the installation folder is being replaced: in folders below the user's temporary folder.
 struct UpdaterPaths
 {
-    /// The user's temporary folder. Set once, at the start.
-    static inline QString tempPath;
+    /// The user's temporary folder, with "/" and without a trailing one.
+    QString tempPath;
 
-    static QString relocatedFolder() { return tempPath + "/TarvUpdater"; }
-    static QString archiveFolder() { return tempPath + "/TarvZip"; }
+    QString relocatedFolder() const { return tempPath + "/TarvUpdater"; }
+    QString archiveFolder() const { return tempPath + "/TarvZip"; }
     /// Where an update tries out the copy that the next update will make, in a folder of its own.
-    static QString trialFolderTemplate() { return tempPath + "/TarvTrial-XXXXXX"; }
+    QString trialFolderTemplate() const { return tempPath + "/TarvTrial-XXXXXX"; }
 };

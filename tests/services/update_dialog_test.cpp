@@ -8,7 +8,6 @@
 #include "support/test_main.h"
 #include "support/user.h"
 
-#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTextEdit>
 #include <QTextFrame>
@@ -67,6 +66,26 @@ private:
     std::chrono::steady_clock::time_point deadline;
     bool ended = false;
     std::thread thread;
+};
+
+// The Updater of a booth of version 1.0.0, which starts and runs until the test lets it go.
+class HeldUpdater
+{
+public:
+    HeldUpdater()
+    {
+        booth.set(setting::version, "1.0.0");
+        setUpdaterFolder(programs.path());
+        writeRecordingProgram(platform::programPath(programs.path(), "Updater"));
+        writeFile(held(), {});
+    }
+    ~HeldUpdater() { setUpdaterFolder({}); }
+    Q_DISABLE_COPY_MOVE(HeldUpdater)
+
+    QString held() const { return programs.filePath("Updater.held"); }
+
+    Booth booth;
+    const QTemporaryDir programs;
 };
 
 class UpdateDialogTest : public QObject
@@ -486,20 +505,14 @@ private slots:
     // answers.
     void theDialogWaitsForUpdaterAndSaysSo()
     {
-        Booth booth;
-        booth.set(setting::version, "1.0.0");
-        const QTemporaryDir programs;
-        setUpdaterFolder(programs.path());
-        const auto cleanUp = qScopeGuard([] { setUpdaterFolder({}); });
-        writeRecordingProgram(platform::programPath(programs.path(), "Updater"));
-        writeFile(programs.filePath("Updater.held"), {});
+        const HeldUpdater updater;
         Dialogs dialogs;
         UpdateDialog dialog(feed);
         const User user(dialog);
         QVERIFY(!user.sees("lblWait"));
 
         user.click("btnUpdate");
-        QTRY_VERIFY(QFile::exists(programs.filePath("Updater.started")));
+        QTRY_VERIFY(QFile::exists(updater.programs.filePath("Updater.started")));
         QVERIFY(user.sees("lblWait"));
         QCOMPARE(user.text("lblWait"), "განახლება იწყება, გთხოვთ მოიცადოთ...");
         for (const char *input : {"cboVersion", "txtNotes", "btnUpdate", "btnExit"})
@@ -510,10 +523,25 @@ private slots:
         QVERIFY(dialog.isVisible());
         user.photograph("update_waiting");
 
-        QVERIFY(QFile::remove(programs.filePath("Updater.held")));
+        QVERIFY(QFile::remove(updater.held()));
         QTRY_VERIFY(!dialog.isVisible());
         QCOMPARE(dialog.result(), QDialog::Accepted);
         QCOMPARE(dialogs.takeBoxes(), QStringList());
+    }
+
+    // Tarvex must not stay unusable for an Updater that hangs: past its deadline the dialog gives up and says so.
+    void theDialogGivesUpOnAnUpdaterThatDoesNotHandOver()
+    {
+        const HeldUpdater updater;
+        Dialogs dialogs;
+        UpdateDialog dialog(feed, nullptr, 1000);
+        const User user(dialog);
+
+        QTest::ignoreMessage(QtDebugMsg, "Updater did not hand over in 1 s");
+        user.click("btnUpdate");
+        QCOMPARE(dialogs.waitForBoxes(), QStringList("ყურადღება: სამწუხაროდ პროგრამის განახლება ვერ მოხერხდა!"));
+        QVERIFY(dialog.isVisible() && user.canPress("btnUpdate") && !user.sees("lblWait"));
+        QVERIFY(QFile::remove(updater.held()));
     }
 
     void skipStoresTheNewestVersionForTheNextStartOrSaysWhyNot()

@@ -152,6 +152,37 @@ QByteArray HostProcess::readLine()
 }
 
 #ifdef Q_OS_WIN
+bool isRunning(qint64 processId)
+{
+    const HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, DWORD(processId));
+    if (!process)
+        return false;
+    const bool running = WaitForSingleObject(process, 0) == WAIT_TIMEOUT;
+    CloseHandle(process);
+    return running;
+}
+#else
+bool isRunning(qint64 processId)
+{
+    // The state follows the name, which is in brackets and may hold any character.
+    const QByteArray status = readFile("/proc/" + QString::number(processId) + "/stat");
+    return !status.isEmpty() && status.mid(status.lastIndexOf(')') + 2, 1) != "Z";
+}
+#endif
+
+qint64 standInProcessId(const QString &path)
+{
+    QString name = path;
+    if (name.endsWith(".exe", Qt::CaseInsensitive))
+        name.chop(4);
+    bool read = false;
+    const qint64 processId = readFile(name + ".pid").toLongLong(&read);
+    if (!read)
+        qFatal("No process number of %s", qUtf8Printable(path));
+    return processId;
+}
+
+#ifdef Q_OS_WIN
 // Only the user and the system itself are let in, as root is on Linux.
 bool readableByOwnerAlone(const QString &path)
 {

@@ -13,8 +13,17 @@ void writeFile(const QString &path, const QByteArray &content);
 
 /// A stand-in for a program at `path`, with ".exe" on Windows: it writes its arguments, each in brackets, into
 /// NAME.started beside itself, NAME being `path` without ".exe", and its working folder into the file that the
-/// environment's STAND_IN_FOLDER names, if any; then it ends once there is no NAME.held beside it.
+/// environment's STAND_IN_FOLDER names, if any; then it ends once there is no NAME.held beside it. Probed, it answers
+/// as a program of the version in NAME.version, or else of NEXT_VERSION, once there is no NAME.held, and then ends
+/// once there is no NAME.lingers. Started while there is a NAME.held or a NAME.lingers, it writes its process number
+/// into NAME.pid, and when probed the channel into NAME.probed.
 void writeRecordingProgram(const QString &path);
+
+/// Whether the process with the number `processId` runs; one that has ended but is not yet waited for does not.
+bool isRunning(qint64 processId);
+
+/// The process number that a stand-in at `path` wrote when it last started held or lingering.
+qint64 standInProcessId(const QString &path);
 
 /// A path as this machine's own programs see it: a Windows test under Wine has paths of its own.
 QString hostPath(const QString &path);

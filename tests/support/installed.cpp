@@ -1,7 +1,10 @@
 #include "support/installed.h"
 
+#include "platform/platform.h"
+
 #include <QFileInfo>
 #include <QLockFile>
+#include <QMap>
 
 #ifdef Q_OS_WIN
 #include <QProcess>
@@ -34,6 +37,20 @@ void installAsBooth(const QString &folder)
 #else
     installPrograms(folder);
 #endif
+}
+
+void putNextVersion(const QString &folder, const QStringList &names)
+{
+    const QMap<QString, QString> next = {{"Tarvex", NEXT_TARVEX_PROGRAM},
+                                         {"Updater", NEXT_UPDATER_PROGRAM},
+                                         {"tarv", NEXT_UPDATER_PROGRAM},
+                                         {"TarvexSetup", NEXT_SETUP_PROGRAM}};
+    for (const QString &name : names) {
+        const QString program = platform::programPath(folder, name);
+        if (!next.contains(name) || (QFile::exists(program) && !QFile::remove(program))
+            || !QFile::copy(next[name], program))
+            qFatal("Cannot put the next %s into %s", qUtf8Printable(name), qUtf8Printable(folder));
+    }
 }
 
 #ifdef Q_OS_WIN

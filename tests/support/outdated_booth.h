@@ -10,7 +10,7 @@ QStringList fingerprintOf(const QString &folder);
 class OutdatedBooth
 {
 public:
-    static constexpr char nextVersion[] = "1.0.1";
+    static constexpr char nextVersion[] = NEXT_VERSION;
 
     OutdatedBooth();
 

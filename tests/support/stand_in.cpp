@@ -1,8 +1,11 @@
 // A stand-in for a program that a test lets be started: it writes its arguments, each in brackets, into NAME.started
 // beside itself, NAME being its file name without ".exe", and its working folder into the file that the environment's
 // STAND_IN_FOLDER names, if any; then it ends once there is no NAME.held beside it. Asked with "--probe CHANNEL"
-// whether it runs, it records nothing, and says so as the programs do once there is no NAME.held. A program of its
-// own, without Qt, so that a copy runs wherever it is put.
+// whether it runs, it records nothing, and says so as the programs do once there is no NAME.held, as a program of the
+// version in NAME.version beside it, or else of the release that the tests make, and ends once there is no
+// NAME.lingers. Started while there is a NAME.held or a NAME.lingers, it first writes its process number into
+// NAME.pid, and the channel that it is probed on into NAME.probed. A program of its own, without Qt, so that a copy
+// runs wherever it is put.
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
@@ -97,6 +100,11 @@ bool writeWhole(const std::string &path, const std::string &content)
            && MoveFileExW(wide(draft).c_str(), wide(path).c_str(), MOVEFILE_REPLACE_EXISTING);
 }
 
+FILE *openForReading(const std::string &path)
+{
+    return _wfopen(wide(path).c_str(), L"rb");
+}
+
 bool exists(const std::string &path)
 {
     return GetFileAttributesW(wide(path).c_str()) != INVALID_FILE_ATTRIBUTES;
@@ -171,6 +179,11 @@ bool writeWhole(const std::string &path, const std::string &content)
     return std::fclose(file) == 0 && written && std::rename(draft.c_str(), path.c_str()) == 0;
 }
 
+FILE *openForReading(const std::string &path)
+{
+    return std::fopen(path.c_str(), "rb");
+}
+
 bool exists(const std::string &path)
 {
     return access(path.c_str(), F_OK) == 0;
@@ -184,13 +197,39 @@ void waitAWhile()
 } // namespace
 #endif
 
+namespace {
+
+std::optional<std::string> contentOf(const std::string &path)
+{
+    FILE *file = openForReading(path);
+    if (!file)
+        return std::nullopt;
+    std::string content;
+    for (int c = std::fgetc(file); c != EOF; c = std::fgetc(file))
+        content += char(c);
+    std::fclose(file);
+    return content;
+}
+
+} // namespace
+
 int main(int argc, char *argv[])
 {
     const std::vector<std::string> given = arguments(argc, argv);
-    if (given.size() == 2 && given[0] == "--probe") {
+    const bool probed = given.size() == 2 && given[0] == "--probe";
+    // While it waits, a test may look for the process, and for the channel that it was asked on.
+    const bool held = exists(ownName() + ".held") || exists(ownName() + ".lingers");
+    if (held
+        && (!writeWhole(ownName() + ".pid", std::to_string(processId()))
+            || (probed && !writeWhole(ownName() + ".probed", given[1]))))
+        return 1;
+    if (probed) {
         while (exists(ownName() + ".held"))
             waitAWhile();
-        return say(given[1], "runs " + std::to_string(processId()) + '\n') ? 0 : 1;
+        const bool said = say(given[1], "runs " + contentOf(ownName() + ".version").value_or(STAND_IN_VERSION) + '\n');
+        while (exists(ownName() + ".lingers"))
+            waitAWhile();
+        return said ? 0 : 1;
     }
     std::string record;
     for (const std::string &argument : given)

@@ -76,9 +76,7 @@ int RemoteCashier::updateToNextVersion(Maker &maker)
     const QString release = QDir::homePath() + "/release";
     installAsBooth(release);
     equip(release);
-    const QString tarvex = platform::programPath(release, "Tarvex");
-    if (!QFile::remove(tarvex) || !QFile::copy(NEXT_PROGRAM, tarvex))
-        qFatal("Cannot put the next Tarvex into the release");
+    putNextVersion(release, {"Tarvex", "Updater", "tarv", "TarvexSetup"});
     maker.release(NEXT_VERSION, release);
 
     trigger("actionUpdate");

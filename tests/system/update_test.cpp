@@ -25,6 +25,13 @@ void installAllButTarvex(const QString &folder)
     writeFile(tarvex, standIn);
 }
 
+// Beside a recording Tarvex of the next version, which answers a probe as one.
+void installNextAllButTarvex(const QString &folder)
+{
+    installAllButTarvex(folder);
+    putNextVersion(folder, {"Updater", "tarv", "TarvexSetup"});
+}
+
 // The second stage is detached, so a sanitizer's finding shows in what it writes and not in an exit code.
 bool isClean(const ProgramRun &run)
 {
@@ -69,7 +76,7 @@ private slots:
 
     void aSignedReleaseIsInstalledAndTarvexStarted()
     {
-        installAllButTarvex(booth->newPrograms());
+        installNextAllButTarvex(booth->newPrograms());
         booth->maker.release("1.0.1", booth->newPrograms(), {"alter table USERS add column Phone default 'უცნობი'"});
         // The backup holds the user's data for the owner alone, which is how this booth holds it too.
         for (const QString &name : OutdatedBooth::userFiles())
@@ -225,6 +232,12 @@ private slots:
         row("a truncated Tarvex", failedProbe("Tarvex"), replacing("Tarvex", truncated));
         row("a copy that ends at once", "The program ended with 3 before it said that it runs: .*/ტარვექსი/" + copy,
             replacing("tarv", [](const QByteArray &) { return readFile(LOCK_HOLDER_PROGRAM); }));
+        row("a truncated TarvexSetup", failedProbe("TarvexSetup"), replacing("TarvexSetup", truncated));
+        // The programs of this build, which are of the version before.
+        row("programs of another version",
+            "Update refused: the program is of version " TARVEX_VERSION " and not of 1.0.1: .*/ტარვექსი/"
+                + QRegularExpression::escape(programName("Updater")) + '\n',
+            [](Maker &, const OutdatedBooth &booth) { installAllButTarvex(booth.newPrograms()); });
 #ifdef Q_OS_WIN
         row("Qt5Core.dll named as a folder", "Update refused: list.txt names Qt5Core.dll as a folder and as a file",
             listing("Qt5Core.dll*"));
@@ -239,9 +252,35 @@ private slots:
                 const QString list = booth.newPrograms() + "/list.txt";
                 writeFile(list, readFile(list).replace("*Qt5Network.dll", ""));
             });
+        // Qt loads its SQL driver and its print support only when they are first used, by the programs themselves:
+        // the stand-in Tarvex is tried and passes before Updater.
+        const auto without = [](const QString &file, const QStringList &programs = {"Tarvex"}) {
+            return [file, programs](Maker &, const OutdatedBooth &booth) {
+                putNextVersion(booth.newPrograms(), programs);
+                QVERIFY(QFile::remove(booth.newPrograms() + '/' + file));
+                const QString list = booth.newPrograms() + "/list.txt";
+                writeFile(list, readFile(list).replace("*" + file.toUtf8(), ""));
+            };
+        };
+        row("a release without the SQL driver",
+            "Tarvex cannot work: the SQLite driver does not open a database: .*\n" + failedProbe("Tarvex"),
+            without("sqldrivers/qsqlite.dll"));
+        row("an Updater without the SQL driver",
+            "Updater cannot work: the SQLite driver does not open a database: .*\n" + failedProbe("Updater"),
+            without("sqldrivers/qsqlite.dll", {}));
+        row("a release without print support",
+            "Tarvex cannot work: Qt's print support is not loaded\n" + failedProbe("Tarvex"),
+            without("printsupport/windowsprintersupport.dll"));
 #else
         row("a copy that hangs", "The program did not say in 20 s that it runs: .*/ტარვექსი/" + copy,
             replacing("tarv", [](const QByteArray &) { return "#!/bin/sh\nexec sleep 60\n"; }));
+        // The copy that the next update makes has only what the list names, and this one needs another program
+        // beside it.
+        row("a copy that the next update makes without a file it needs",
+            "The program ended with 7 before it said that it runs: .*/TarvTrial-[^/]*/" + copy + '\n',
+            replacing("tarv", [](const QByteArray &) {
+                return "#!/bin/sh\n[ -e \"${0%/*}/TarvexSetup\" ] || exit 7\nexec \"${0%/*}/Updater\" \"$@\"\n";
+            }));
 #endif
     }
 
@@ -252,7 +291,7 @@ private slots:
         // A file that the release adds would stay after the restore.
         const auto makeRelease = [this] {
             writeRecordingProgram(platform::programPath(booth->newPrograms(), "Tarvex"));
-            installAllButTarvex(booth->newPrograms());
+            installNextAllButTarvex(booth->newPrograms());
             QFile::remove(booth->newPrograms() + "/plugins/ახალი.so");
         };
         makeRelease();

@@ -98,10 +98,17 @@ Release writeRelease(const Maker &maker, const QByteArray &archive, const QByteA
             version};
 }
 
+// The copy of Updater is tried out in the user's temporary folder, as by the update window.
+UpdaterPaths temporaryFolder()
+{
+    return {platform::tempFolder().value()};
+}
+
 InstallResult install(const OutdatedBooth &booth, const QByteArray &archive,
                       const QByteArray &script = Maker::script("1.0.1"), const QString &version = "1.0.1")
 {
-    return installRelease(booth.folder(), writeRelease(booth.maker, archive, script, version), booth.maker.publicKey());
+    return installRelease(booth.folder(), writeRelease(booth.maker, archive, script, version), booth.maker.publicKey(),
+                          temporaryFolder());
 }
 
 QByteArray signedContent(const QString &path, const QString &key, qint64 limit = 100)
@@ -145,8 +152,6 @@ class InstallerTest : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase() { UpdaterPaths::tempPath = platform::tempFolder().value(); }
-
     void aSignatureBindsContentNameAndKey()
     {
         const Maker maker;
@@ -186,7 +191,8 @@ private slots:
         {
             const ReplacedAfterReading archive(release.archive, release.archive + ".planted");
             const ReplacedAfterReading script(release.script, release.script + ".planted");
-            QCOMPARE(installRelease(booth.folder(), release, booth.maker.publicKey()), InstallResult::Installed);
+            QCOMPARE(installRelease(booth.folder(), release, booth.maker.publicKey(), temporaryFolder()),
+                     InstallResult::Installed);
         }
         QCOMPARE(readFile(release.archive), planted);
         QCOMPARE(namesIn(booth.folder()).filter("planted"), QStringList());
@@ -367,7 +373,8 @@ write()
         const QStringList before = fingerprintOf(booth.beside(""));
         const Release release = writeRelease(booth.maker, archive, Maker::script("1.0.1"));
         QTest::ignoreMessage(QtDebugMsg, QRegularExpression("^Update refused: " + logged + '$'));
-        QCOMPARE(installRelease(booth.folder(), release, booth.maker.publicKey(), longestDatabaseStep, freeSpace),
+        QCOMPARE(installRelease(booth.folder(), release, booth.maker.publicKey(), temporaryFolder(),
+                                longestDatabaseStep, freeSpace),
                  InstallResult::Failed);
         QCOMPARE(fingerprintOf(booth.beside("")), before);
     }

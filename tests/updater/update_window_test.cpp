@@ -29,11 +29,19 @@ namespace {
 constexpr int patience = 30000;
 constexpr char archiveName[] = "Update_1.0.1.zip";
 
+// The user's own, as Updater takes it.
+const UpdaterPaths &temporaryFolder()
+{
+    static const UpdaterPaths paths = {platform::tempFolder().value()};
+    return paths;
+}
+
 /// The window, shown, updating a booth to the next version.
 struct Update
 {
     explicit Update(const OutdatedBooth &booth, UpdatePace pace = {})
-        : booth(booth), window(booth.maker.archiveAddress(OutdatedBooth::nextVersion), booth.folder(), pace),
+        : booth(booth),
+          window(booth.maker.archiveAddress(OutdatedBooth::nextVersion), booth.folder(), temporaryFolder(), pace),
           user(window)
     {
     }
@@ -125,11 +133,7 @@ class UpdateWindowTest : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        prepareUpdater();
-        UpdaterPaths::tempPath = platform::tempFolder().value();
-    }
+    void initTestCase() { prepareUpdater(TARVEX_VERSION); }
 
     void startedByHandItOnlyWarns()
     {
@@ -239,7 +243,7 @@ private slots:
         QTRY_VERIFY(request);
         const int half = archive.size() / 2;
         request->write("HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n" + archive.left(half));
-        QTRY_COMPARE(QFileInfo(UpdaterPaths::archiveFolder() + '/' + archiveName).size(), half);
+        QTRY_COMPARE(QFileInfo(temporaryFolder().archiveFolder() + '/' + archiveName).size(), half);
         QTest::qWait(100);
         QCOMPARE(update.ring(), "0 %");
 
@@ -304,7 +308,7 @@ private slots:
         booth.sql("update information set settingvalue = '' where settingname = '" + emptySetting + "'");
         const QStringList before = fingerprintOf(booth.beside(""));
 
-        MainWindow window(booth.maker.host() + Maker::pathOf(address), booth.folder());
+        MainWindow window(booth.maker.host() + Maker::pathOf(address), booth.folder(), temporaryFolder());
         const User user(window);
         QCOMPARE(user.find<RoundProgress>("widget")->text(), "DataBase Error");
         QTRY_COMPARE(user.find("label")->pos(), QPoint(290, 105));
@@ -372,7 +376,7 @@ private slots:
             const HeldDatabase running(booth.path("database.sqlite"));
             Dialogs dialogs;
             QTest::ignoreMessage(QtDebugMsg, QRegularExpression("^Update refused: Tarvex still runs in "));
-            MainWindow window(booth.maker.archiveAddress("1.0.1"), booth.folder());
+            MainWindow window(booth.maker.archiveAddress("1.0.1"), booth.folder(), temporaryFolder());
             window.show();
             QCOMPARE(dialogs.takeBoxes(), QStringList("ყურადღება: სამწუხაროდ პროგრამის განახლება ვერ მოხერხდა!"));
             QTRY_VERIFY(!window.isVisible());
@@ -409,7 +413,7 @@ private slots:
 
         Dialogs dialogs;
         QTest::ignoreMessage(QtDebugMsg, QRegularExpression("^Update refused: no database of Tarvex whose lock"));
-        MainWindow window(booth.maker.archiveAddress("1.0.1"), view.path());
+        MainWindow window(booth.maker.archiveAddress("1.0.1"), view.path(), temporaryFolder());
         window.show();
         QCOMPARE(dialogs.takeBoxes(), QStringList("ყურადღება: სამწუხაროდ პროგრამის განახლება ვერ მოხერხდა!"));
         QTRY_VERIFY(!window.isVisible() && QFile::exists(view.path("Tarvex.started")));
@@ -437,7 +441,7 @@ private slots:
         UpdatePace pace;
         pace.stallSpan = 1000;
         Update update(booth, pace);
-        QTRY_VERIFY(QFileInfo(UpdaterPaths::archiveFolder() + '/' + archiveName).size() > 0);
+        QTRY_VERIFY(QFileInfo(temporaryFolder().archiveFolder() + '/' + archiveName).size() > 0);
         // A second of the network watch.
         QTest::qWait(1100);
         QCOMPARE(update.user.text("label_2"), "Updating\nTarvex");
@@ -445,7 +449,7 @@ private slots:
         QVERIFY(update.endsInRestart());
         QCOMPARE(update.ring(), "DataBase Error");
         QCOMPARE(fingerprintOf(booth.beside("")), before);
-        QCOMPARE(namesIn(UpdaterPaths::archiveFolder()), QStringList());
+        QCOMPARE(namesIn(temporaryFolder().archiveFolder()), QStringList());
     }
 
     void whatFailsOrIsRefusedLeavesNoDownloadBehind_data()
@@ -479,7 +483,7 @@ private slots:
         QVERIFY(update.endsInRestart());
         QCOMPARE(update.ring(), "DataBase Error");
         QCOMPARE(fingerprintOf(booth.beside("")), before);
-        QCOMPARE(namesIn(UpdaterPaths::archiveFolder()), QStringList());
+        QCOMPARE(namesIn(temporaryFolder().archiveFolder()), QStringList());
         const QString script = QCoreApplication::applicationDirPath() + '/' + Maker::scriptName;
         QVERIFY(!QFileInfo::exists(script) && !QFileInfo::exists(script + ".minisig"));
     }
@@ -510,7 +514,7 @@ private slots:
         std::optional<Uncopyable> uncopyable(booth.path("pipe"));
 
         Dialogs dialogs;
-        MainWindow window(booth.maker.archiveAddress("1.0.1"), booth.folder());
+        MainWindow window(booth.maker.archiveAddress("1.0.1"), booth.folder(), temporaryFolder());
         window.show();
         QCOMPARE(dialogs.takeBoxes(), QStringList("ყურადღება: სამწუხაროდ პროგრამის განახლება ვერ მოხერხდა!"));
         QTRY_VERIFY(!window.isVisible() && QFile::exists(booth.path("Tarvex.started")));
@@ -543,7 +547,7 @@ private slots:
         const QStringList before = fingerprintOf(booth.beside(""));
 
         Dialogs dialogs;
-        MainWindow window(booth.maker.archiveAddress("1.0.1"), path);
+        MainWindow window(booth.maker.archiveAddress("1.0.1"), path, temporaryFolder());
         window.show();
         QCOMPARE(dialogs.takeBoxes(), QStringList("ყურადღება: სამწუხაროდ პროგრამის განახლება ვერ მოხერხდა!"));
         QTRY_VERIFY(!window.isVisible() && QFile::exists(path + "/Tarvex.started"));
