@@ -11,6 +11,8 @@
 namespace platform::native {
 
 std::string programSuffix();
+/// Libraries that the program loads by name while it runs come from its own folder and the system's alone.
+void restrictLibrarySearch();
 /// The folders that Qt may take plug-ins from: that of this program's own file, and on Linux, where an installation
 /// ships none, the one where the system's Qt keeps its own.
 std::vector<std::string> pluginFolders();

@@ -70,6 +70,9 @@ std::string programSuffix()
     return {};
 }
 
+// The dynamic linker looks only where the system and the program's own file say, before the program runs.
+void restrictLibrarySearch() {}
+
 std::vector<std::string> pluginFolders()
 {
     const QString program = QFileInfo("/proc/self/exe").symLinkTarget();

@@ -336,4 +336,11 @@ bool attachStartingTerminal()
     return true;
 }
 
+// What a program loads by name while it runs: Windows would look in the working folder and on PATH too, which any
+// process of the user may fill, and directories added to the search are left out as well.
+void restrictLibrarySearch()
+{
+    SetDefaultDllDirectories(LOAD_LIBRARY_SEARCH_APPLICATION_DIR | LOAD_LIBRARY_SEARCH_SYSTEM32);
+}
+
 } // namespace platform::native

@@ -11,10 +11,13 @@ namespace platform {
 /// The file of the program `name` in `folder`, with ".exe" where the system wants one.
 QString programPath(const QString &folder, const QString &name);
 
-/// Makes Qt take its plug-ins from the program's own folder alone, and on Linux, where an installation ships none,
-/// from the system's Qt: never from a folder that the environment names, nor from one that Qt would derive from what
-/// lies around the installation. Called before the application object, which loads the first of them.
-void loadPluginsFromInstallation();
+/// Makes the program load code from its installation and the system alone, and is its first act. Libraries that it
+/// loads by name while it runs come from its own folder or the system's, never from the working folder or PATH. Qt
+/// takes its plug-ins from the program's own folder alone, and on Linux, where an installation ships none, from the
+/// system's Qt: never from a folder that the environment names, nor from one that Qt would derive from what lies
+/// around the installation. No variable of the environment makes Qt load a library or a kind of plug-in that it
+/// names, here or in the programs started from here.
+void loadCodeFromInstallation();
 
 /// Starts a program that outlives this one, with its own folder as its working directory.
 bool startDetached(const QString &program, const QStringList &arguments = {});

@@ -3,6 +3,8 @@
 #include "support/held_database.h"
 #include "support/test_main.h"
 
+#include <QLibraryInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #ifdef Q_OS_WIN
@@ -196,6 +198,47 @@ private slots:
         QVERIFY(readableByOwnerAlone(path));
         QCOMPARE(readFile(path), "data");
         QVERIFY(!platform::restrictToOwner(folder.filePath("missing")));
+    }
+
+    // The folders that Qt takes plug-ins from are fixed with a program's application object: so a program of its own,
+    // with all of these variables in its environment, and the library that one of them names in its working folder
+    // and on PATH.
+    void aProgramLoadsCodeFromItsInstallationAndTheSystemAlone()
+    {
+        const QTemporaryDir planted;
+        const QString library = QFileInfo(PLANTED_LIBRARY).fileName();
+        QVERIFY(QFile::copy(PLANTED_LIBRARY, planted.filePath(library)));
+        const std::pair<const char *, QString> variables[] = {
+            {"QT_PLUGIN_PATH", planted.path()},  {"QT_QPA_PLATFORM_PLUGIN_PATH", planted.path()},
+            {"QT_LOAD_TESTABILITY", "1"},        {"QT_OPENGL_DLL", planted.filePath(library)},
+            {"QT_QPA_PLATFORMTHEME", "planted"}, {"QT_STYLE_OVERRIDE", "planted"},
+            {"QT_IM_MODULE", "planted"},
+        };
+        for (const auto &[name, value] : variables)
+            qputenv(name, QFile::encodeName(value));
+        const QByteArray path = qgetenv("PATH");
+        qputenv("PATH", QFile::encodeName(QDir::toNativeSeparators(planted.path()) + QDir::listSeparator()) + path);
+        const QString workingFolder = QDir::currentPath();
+        QDir::setCurrent(planted.path());
+        const ProgramRun run = runProgram(CODE_LOADER_PROGRAM, {library});
+        QDir::setCurrent(workingFolder);
+        qputenv("PATH", path);
+        for (const auto &[name, value] : variables)
+            qunsetenv(name);
+
+        QCOMPARE(run.exitCode, 0);
+        const QStringList lines = QString::fromUtf8(run.output).remove('\r').split('\n', Qt::SkipEmptyParts);
+        QStringList folders = {"plug-ins from " + QFileInfo(CODE_LOADER_PROGRAM).path()};
+#ifndef Q_OS_WIN
+        folders << "plug-ins from " + QLibraryInfo::location(QLibraryInfo::PluginsPath);
+#endif
+        // Qt names the program's own folder twice once its application object adds that folder again.
+        QStringList taken = lines.filter(QRegularExpression("^plug-ins from "));
+        taken.removeDuplicates();
+        QCOMPARE(taken, folders);
+        for (const auto &[name, value] : variables)
+            QVERIFY2(lines.filter(QRegularExpression(QString("^") + name + '=')).isEmpty(), name);
+        QVERIFY(!lines.contains("loaded " + library));
     }
 
     // Last: the standard input stays at its end.
