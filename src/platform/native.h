@@ -42,6 +42,17 @@ std::optional<std::string> tempFolder();
 
 bool restrictToOwner(const std::string &path);
 
+/// A folder made by `makeProgramFolder`, held while the object lives. Each half defines it.
+struct Folder;
+/// Makes a new folder that only administrators and the system may change (on Linux the current user alone), with
+/// that access list from the moment it exists. Nothing when something is at `path` already or it cannot be made so.
+std::shared_ptr<Folder> makeProgramFolder(const std::string &path);
+/// Whether `path` still leads to the folder, which still has the owner and access list that it was made with.
+bool isIntact(const Folder &folder, const std::string &path);
+
+/// Removes a file, a link, or a folder with its content, and never what a link leads to. True if nothing is left.
+bool removeEntirely(const std::string &path);
+
 bool inputIsTerminal();
 void setInputEcho(bool on);
 

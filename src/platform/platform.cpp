@@ -129,6 +129,21 @@ std::optional<QString> tempFolder()
     return QDir::cleanPath(QString::fromStdString(*folder));
 }
 
+ProgramFolder::ProgramFolder(const QString &path)
+    : m_path(QDir::cleanPath(path)), m_folder(native::makeProgramFolder(m_path.toStdString()))
+{
+}
+
+bool ProgramFolder::isIntact() const
+{
+    return m_folder && native::isIntact(*m_folder, m_path.toStdString());
+}
+
+bool removeEntirely(const QString &path)
+{
+    return native::removeEntirely(QDir::cleanPath(path).toStdString());
+}
+
 bool isSameFile(const QString &one, const QString &other)
 {
     std::error_code error;

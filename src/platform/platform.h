@@ -83,6 +83,36 @@ bool restrictToOwner(const QString &path);
 /// A temporary folder that belongs to the current user alone, without a trailing "/".
 std::optional<QString> tempFolder();
 
+namespace native {
+struct Folder;
+}
+
+/// A new folder for programs with administrator rights to run from. On Windows only administrators and the system may
+/// change it, or even open it, from the moment it exists, and while the object lives nobody can move, replace or
+/// remove it. On Linux, where programs run with the rights of the user who starts them, it is that user's alone.
+class ProgramFolder
+{
+public:
+    /// Makes it at `path`, where nothing may be yet.
+    explicit ProgramFolder(const QString &path);
+
+    bool isMade() const { return m_folder != nullptr; }
+    QString path() const { return m_path; }
+    /// Whether its path still leads to it, and it still has the owner and access list that it was made with.
+    bool isIntact() const;
+    /// Lets it go, so that it can be removed.
+    void release() { m_folder.reset(); }
+
+private:
+    QString m_path;
+    std::shared_ptr<native::Folder> m_folder;
+};
+
+/// Removes a file, a link, or a folder with its content. A link, also on Windows a junction, goes as itself, and
+/// nothing is removed through one: where the system would open what it leads to in its place, it stays. True if
+/// nothing is left at `path`.
+bool removeEntirely(const QString &path);
+
 /// Whether two paths open the same file or folder, however each is spelt: on Windows letter case, short names and
 /// trailing dots lead to the same one. False when either is not there.
 bool isSameFile(const QString &one, const QString &other);

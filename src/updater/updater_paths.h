@@ -11,5 +11,5 @@ struct UpdaterPaths
     static QString relocatedFolder() { return tempPath + "/TarvUpdater"; }
     static QString archiveFolder() { return tempPath + "/TarvZip"; }
     /// Where an update tries out the copy that the next update will make, in a folder of its own.
-    static QString trialFolderTemplate() { return tempPath + "/TarvTrial-XXXXXX"; }
+    static QString trialFolder(const QString &name) { return tempPath + "/TarvTrial-" + name; }
 };

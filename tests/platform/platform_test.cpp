@@ -241,6 +241,59 @@ private slots:
         QVERIFY(!lines.contains("loaded " + library));
     }
 
+    // Wine keeps of an access list no more than a Unix mode holds, which reads back as its owner's and the system's
+    // entries alone.
+    void aProgramFolderIsForAdministratorsAloneAndStaysWhereItIs()
+    {
+        const QTemporaryDir parent;
+        const QString path = parent.filePath("TarvUpdater");
+        platform::ProgramFolder folder(path);
+        QVERIFY(folder.isMade() && folder.isIntact());
+        QVERIFY(readableByOwnerAlone(path));
+        QVERIFY(!platform::ProgramFolder(path).isMade());
+        // Windows moves no folder while it is held; Wine and Linux do, and then another may take its place.
+        if (QDir().rename(path, path + " moved")) {
+            QVERIFY(QDir().mkdir(path));
+            QVERIFY(!folder.isIntact());
+            QVERIFY(QDir().rmdir(path) && QDir().rename(path + " moved", path));
+            QVERIFY(folder.isIntact());
+        }
+        shareWithEveryone(path);
+        QVERIFY(!folder.isIntact());
+        folder.release();
+        QVERIFY(platform::removeEntirely(path));
+
+        // Made beforehand by somebody else.
+        QVERIFY(QDir().mkdir(path));
+        QVERIFY(!platform::ProgramFolder(path).isMade());
+    }
+
+    void nothingIsRemovedThroughALink()
+    {
+        const QTemporaryDir root;
+        const QString outside = root.filePath("outside");
+        writeFile(outside + "/kept", "kept");
+        const QString old = root.filePath("old");
+        writeFile(old + "/own/file", "");
+        symbolicLink(outside, old + "/to a folder");
+        symbolicLink(outside + "/kept", old + "/to a file");
+        const QString standIn = root.filePath("stand-in");
+        symbolicLink(outside, standIn);
+
+#ifdef Q_OS_WIN
+        // Wine opens what a Unix link leads to in its place: the link stays, and so does the folder that holds it.
+        const bool linksGo = false;
+#else
+        const bool linksGo = true;
+#endif
+        QCOMPARE(platform::removeEntirely(old), linksGo);
+        QCOMPARE(platform::removeEntirely(standIn), linksGo);
+        QCOMPARE(namesIn(outside), QStringList("kept"));
+        QCOMPARE(readFile(outside + "/kept"), "kept");
+        QVERIFY(!QFileInfo::exists(old + "/own"));
+        QCOMPARE(namesIn(root.path()), linksGo ? QStringList("outside") : QStringList({"old", "outside", "stand-in"}));
+    }
+
     // Last: the standard input stays at its end.
     void inputFromAPipeIsReadAsUtf8LineByLine()
     {
