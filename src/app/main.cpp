@@ -6,7 +6,7 @@
 
 int main(int argc, char *argv[])
 {
-    platform::loadPluginsFromInstallation();
+    platform::loadCodeFromInstallation();
     QApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
     const QApplication application(argc, argv);
     // Why an update could not start is told where Tarvex was started, as Updater tells the rest.

@@ -11,6 +11,8 @@
 namespace platform::native {
 
 std::string programSuffix();
+/// Libraries that the program loads by name while it runs come from its own folder and the system's alone.
+void restrictLibrarySearch();
 /// The folders that Qt may take plug-ins from: that of this program's own file, and on Linux, where an installation
 /// ships none, the one where the system's Qt keeps its own.
 std::vector<std::string> pluginFolders();
@@ -51,6 +53,17 @@ std::optional<std::string> tempFolder();
 
 /// On failure `reason` is the system's word for it.
 bool restrictToOwner(const std::string &path, std::string &reason);
+
+/// A folder made by `makeProgramFolder`, held while the object lives. Each half defines it.
+struct Folder;
+/// Makes a new folder that only administrators and the system may change (on Linux the current user alone), with
+/// that access list from the moment it exists. Nothing when something is at `path` already or it cannot be made so.
+std::shared_ptr<Folder> makeProgramFolder(const std::string &path);
+/// Whether `path` still leads to the folder, which still has the owner and access list that it was made with.
+bool isIntact(const Folder &folder, const std::string &path);
+
+/// Removes a file, a link, or a folder with its content, and never what a link leads to. True if nothing is left.
+bool removeEntirely(const std::string &path);
 
 bool inputIsTerminal();
 void setInputEcho(bool on);

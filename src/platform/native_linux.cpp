@@ -13,6 +13,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <iostream>
 #include <link.h>
@@ -75,6 +76,9 @@ std::string programSuffix()
 {
     return {};
 }
+
+// The dynamic linker looks only where the system and the program's own file say, before the program runs.
+void restrictLibrarySearch() {}
 
 std::vector<std::string> pluginFolders()
 {
@@ -346,6 +350,83 @@ void writeError(const std::string &text)
 bool attachStartingTerminal()
 {
     return false;
+}
+
+struct Folder
+{
+    explicit Folder(int descriptor) : descriptor(descriptor) {}
+    Folder(const Folder &) = delete;
+    Folder &operator=(const Folder &) = delete;
+    ~Folder() { close(descriptor); }
+
+    int descriptor;
+};
+
+namespace {
+
+bool isOwnAndPrivate(const struct stat &status)
+{
+    return S_ISDIR(status.st_mode) && status.st_uid == geteuid() && (status.st_mode & (S_IRWXG | S_IRWXO)) == 0;
+}
+
+} // namespace
+
+// Programs run as the user who starts them, from the user's own temporary folder: the folder is that user's alone.
+std::shared_ptr<Folder> makeProgramFolder(const std::string &path)
+{
+    if (mkdir(path.c_str(), S_IRWXU) != 0)
+        return nullptr;
+    const int descriptor = open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (descriptor < 0)
+        return nullptr;
+    auto folder = std::make_shared<Folder>(descriptor);
+    struct stat status = {};
+    if (fstat(descriptor, &status) != 0 || !isOwnAndPrivate(status))
+        return nullptr;
+    return folder;
+}
+
+bool isIntact(const Folder &folder, const std::string &path)
+{
+    struct stat held = {};
+    struct stat there = {};
+    return fstat(folder.descriptor, &held) == 0 && lstat(path.c_str(), &there) == 0 && isOwnAndPrivate(held)
+           && held.st_dev == there.st_dev && held.st_ino == there.st_ino;
+}
+
+namespace {
+
+// Each entry is taken from the folder already opened, so that a link put in the place of a folder on the way leads
+// nowhere. Goes on past an entry that stays, as far as it can.
+bool removeAt(int parent, const char *name)
+{
+    struct stat status = {};
+    if (fstatat(parent, name, &status, AT_SYMLINK_NOFOLLOW) != 0)
+        return errno == ENOENT;
+    if (!S_ISDIR(status.st_mode))
+        return unlinkat(parent, name, 0) == 0;
+
+    const int folder = openat(parent, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    DIR *entries = folder < 0 ? nullptr : fdopendir(folder);
+    if (!entries) {
+        if (folder >= 0)
+            close(folder);
+        return false;
+    }
+    bool emptied = true;
+    while (const dirent *entry = readdir(entries)) {
+        if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
+            emptied = removeAt(folder, entry->d_name) && emptied;
+    }
+    closedir(entries);
+    return emptied && unlinkat(parent, name, AT_REMOVEDIR) == 0;
+}
+
+} // namespace
+
+bool removeEntirely(const std::string &path)
+{
+    return removeAt(AT_FDCWD, path.c_str());
 }
 
 } // namespace platform::native

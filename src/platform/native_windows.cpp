@@ -2,9 +2,11 @@
 
 #include <windows.h>
 
+#include <aclapi.h>
 #include <sddl.h>
 #include <shellapi.h>
 #include <wincrypt.h>
+#include <winternl.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -430,6 +432,307 @@ bool attachStartingTerminal()
         return false;
     logHandle = error;
     return true;
+}
+
+// What a program loads by name while it runs: Windows would look in the working folder and on PATH too, which any
+// process of the user may fill, and directories added to the search are left out as well.
+void restrictLibrarySearch()
+{
+    SetDefaultDllDirectories(LOAD_LIBRARY_SEARCH_APPLICATION_DIR | LOAD_LIBRARY_SEARCH_SYSTEM32);
+}
+
+namespace {
+
+std::wstring nativePath(const std::string &path)
+{
+    std::wstring result = wide(path);
+    std::replace(result.begin(), result.end(), L'/', L'\\');
+    return result;
+}
+
+std::wstring finalPath(HANDLE handle)
+{
+    std::wstring path(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD length = GetFinalPathNameByHandleW(handle, path.data(), DWORD(path.size()), FILE_NAME_NORMALIZED);
+        if (length < path.size()) {
+            path.resize(length);
+            return path;
+        }
+        path.resize(length);
+    }
+}
+
+bool sameName(const std::wstring &one, const std::wstring &other)
+{
+    return !one.empty()
+           && CompareStringOrdinal(one.data(), int(one.size()), other.data(), int(other.size()), TRUE) == CSTR_EQUAL;
+}
+
+// The path by which the system knows the folder that `path` lies in, and its name there.
+std::wstring placeOf(const std::wstring &path)
+{
+    std::wstring full(GetFullPathNameW(path.c_str(), 0, nullptr, nullptr), L'\0');
+    full.resize(GetFullPathNameW(path.c_str(), DWORD(full.size()), full.data(), nullptr));
+    const size_t name = full.find_last_of(L'\\');
+    if (full.empty() || name == std::wstring::npos || name + 1 == full.size())
+        return {};
+    const HANDLE folder = CreateFileW(full.substr(0, name + 1).c_str(), FILE_READ_ATTRIBUTES,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                      FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (folder == INVALID_HANDLE_VALUE)
+        return {};
+    const std::wstring place = finalPath(folder);
+    CloseHandle(folder);
+    return place.empty() ? place : place + L'\\' + full.substr(name + 1);
+}
+
+struct Descriptor
+{
+    std::vector<unsigned char> owner;
+    std::vector<unsigned char> access;
+
+    bool operator==(const Descriptor &other) const { return owner == other.owner && access == other.access; }
+};
+
+std::optional<Descriptor> descriptorOf(HANDLE handle)
+{
+    PSID owner = nullptr;
+    PACL access = nullptr;
+    PSECURITY_DESCRIPTOR descriptor = nullptr;
+    if (GetSecurityInfo(handle, SE_FILE_OBJECT, OWNER_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION, &owner, nullptr,
+                        &access, nullptr, &descriptor)
+        != ERROR_SUCCESS)
+        return std::nullopt;
+    std::optional<Descriptor> result;
+    // No access list at all lets everybody in.
+    if (owner && access) {
+        const auto *ownerBytes = static_cast<const unsigned char *>(owner);
+        const auto *accessBytes = reinterpret_cast<const unsigned char *>(access);
+        result =
+            Descriptor{{ownerBytes, ownerBytes + GetLengthSid(owner)}, {accessBytes, accessBytes + access->AclSize}};
+    }
+    LocalFree(descriptor);
+    return result;
+}
+
+bool isWellKnown(PSID sid, WELL_KNOWN_SID_TYPE type)
+{
+    return IsWellKnownSid(sid, type) != FALSE;
+}
+
+// Whether nobody but the system, administrators and the owner may change the folder or what is in it.
+bool onlyAdministratorsChange(Descriptor &descriptor)
+{
+    constexpr ACCESS_MASK changes = FILE_WRITE_DATA | FILE_APPEND_DATA | FILE_WRITE_EA | FILE_WRITE_ATTRIBUTES
+                                    | FILE_DELETE_CHILD | DELETE | WRITE_DAC | WRITE_OWNER | GENERIC_WRITE | GENERIC_ALL
+                                    | MAXIMUM_ALLOWED;
+    const PSID owner = descriptor.owner.data();
+    const auto access = reinterpret_cast<PACL>(descriptor.access.data());
+    for (DWORD index = 0; index < access->AceCount; ++index) {
+        void *entry = nullptr;
+        if (!GetAce(access, index, &entry))
+            return false;
+        const auto *header = static_cast<const ACE_HEADER *>(entry);
+        if (header->AceType == ACCESS_DENIED_ACE_TYPE)
+            continue;
+        if (header->AceType != ACCESS_ALLOWED_ACE_TYPE)
+            return false;
+        const auto *allowed = static_cast<ACCESS_ALLOWED_ACE *>(entry);
+        const PSID trustee = const_cast<DWORD *>(&allowed->SidStart);
+        if ((allowed->Mask & changes) && !isWellKnown(trustee, WinLocalSystemSid)
+            && !isWellKnown(trustee, WinBuiltinAdministratorsSid) && !EqualSid(trustee, owner))
+            return false;
+    }
+    return true;
+}
+
+std::optional<BY_HANDLE_FILE_INFORMATION> identityOf(HANDLE handle)
+{
+    BY_HANDLE_FILE_INFORMATION identity = {};
+    if (!GetFileInformationByHandle(handle, &identity))
+        return std::nullopt;
+    return identity;
+}
+
+bool isSameEntry(const BY_HANDLE_FILE_INFORMATION &one, const BY_HANDLE_FILE_INFORMATION &other)
+{
+    return one.dwVolumeSerialNumber == other.dwVolumeSerialNumber && one.nFileIndexHigh == other.nFileIndexHigh
+           && one.nFileIndexLow == other.nFileIndexLow;
+}
+
+} // namespace
+
+struct Folder
+{
+    explicit Folder(HANDLE handle) : handle(handle) {}
+    Folder(const Folder &) = delete;
+    Folder &operator=(const Folder &) = delete;
+    ~Folder() { CloseHandle(handle); }
+
+    HANDLE handle;
+    Descriptor made;
+};
+
+// Made in one step with its handle and its access list, so that nobody may have changed it in between; the handle
+// shares no right to delete, so that nobody can move, replace or remove the folder while it is held. What counts is
+// the owner and access list that the system gave it, which are those asked for; a system that keeps no more of an
+// access list than a Unix mode gives the folder the user who runs this program, and a list from that mode.
+std::shared_ptr<Folder> makeProgramFolder(const std::string &path)
+{
+    PSECURITY_DESCRIPTOR descriptor = nullptr;
+    if (!ConvertStringSecurityDescriptorToSecurityDescriptorW(L"O:BAD:P(A;OICI;FA;;;SY)(A;OICI;FA;;;BA)",
+                                                              SDDL_REVISION_1, &descriptor, nullptr))
+        return nullptr;
+    UNICODE_STRING name = {};
+    if (!RtlDosPathNameToNtPathName_U(nativePath(path).c_str(), &name, nullptr, nullptr)) {
+        LocalFree(descriptor);
+        return nullptr;
+    }
+    OBJECT_ATTRIBUTES attributes = {};
+    InitializeObjectAttributes(&attributes, &name, OBJ_CASE_INSENSITIVE, nullptr, descriptor);
+    IO_STATUS_BLOCK status = {};
+    HANDLE handle = nullptr;
+    const NTSTATUS made = NtCreateFile(&handle, READ_CONTROL | FILE_READ_ATTRIBUTES | SYNCHRONIZE, &attributes, &status,
+                                       nullptr, FILE_ATTRIBUTE_NORMAL, FILE_SHARE_READ | FILE_SHARE_WRITE, FILE_CREATE,
+                                       FILE_DIRECTORY_FILE | FILE_SYNCHRONOUS_IO_NONALERT, nullptr, 0);
+    RtlFreeUnicodeString(&name);
+    LocalFree(descriptor);
+    if (!NT_SUCCESS(made))
+        return nullptr;
+    auto folder = std::make_shared<Folder>(handle);
+    auto given = descriptorOf(handle);
+    if (!given || !onlyAdministratorsChange(*given))
+        return nullptr;
+    folder->made = std::move(*given);
+    return folder;
+}
+
+bool isIntact(const Folder &folder, const std::string &path)
+{
+    const HANDLE opened = CreateFileW(nativePath(path).c_str(), FILE_READ_ATTRIBUTES,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                      FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (opened == INVALID_HANDLE_VALUE)
+        return false;
+    const auto there = identityOf(opened);
+    CloseHandle(opened);
+    const auto held = identityOf(folder.handle);
+    return there && held && isSameEntry(*there, *held) && descriptorOf(folder.handle) == folder.made;
+}
+
+namespace {
+
+enum class Opened { Missing, Itself, Elsewhere };
+
+// Opens the entry at `path` itself, to remove it: a link or a junction as the link, never what it leads to. A system
+// that opens what a link leads to all the same (Wine does with a Unix link, and tells nothing of a link to a file)
+// gives a handle to something that is not at `expected`, which is left alone. Nobody may move the entry while the
+// handle is held.
+Opened openItself(const std::wstring &path, const std::wstring &expected, HANDLE &handle, DWORD &attributes)
+{
+    handle = CreateFileW(path.c_str(), DELETE | FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES,
+                         FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                         FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        const DWORD error = GetLastError();
+        return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? Opened::Missing : Opened::Elsewhere;
+    }
+    FILE_ATTRIBUTE_TAG_INFO tag = {};
+    if (GetFileInformationByHandleEx(handle, FileAttributeTagInfo, &tag, sizeof tag)) {
+        attributes = tag.FileAttributes;
+        if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) || sameName(finalPath(handle), expected))
+            return Opened::Itself;
+    }
+    CloseHandle(handle);
+    return Opened::Elsewhere;
+}
+
+bool removeOpened(HANDLE handle, DWORD attributes)
+{
+    FILE_DISPOSITION_INFO disposition = {TRUE};
+    if (SetFileInformationByHandle(handle, FileDispositionInfo, &disposition, sizeof disposition))
+        return true;
+    // A read-only file goes only once it may be written to.
+    if (!(attributes & FILE_ATTRIBUTE_READONLY))
+        return false;
+    FILE_BASIC_INFO basic = {};
+    const DWORD writable = attributes & ~DWORD(FILE_ATTRIBUTE_READONLY);
+    basic.FileAttributes = writable != 0 ? writable : FILE_ATTRIBUTE_NORMAL;
+    return SetFileInformationByHandle(handle, FileBasicInfo, &basic, sizeof basic)
+           && SetFileInformationByHandle(handle, FileDispositionInfo, &disposition, sizeof disposition);
+}
+
+// The names in the folder that `held` holds, read through a handle of the same folder that lets it be removed.
+std::optional<std::vector<std::wstring>> namesIn(const std::wstring &path, HANDLE held)
+{
+    const HANDLE listing = CreateFileW(path.c_str(), FILE_LIST_DIRECTORY | SYNCHRONIZE,
+                                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                       FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (listing == INVALID_HANDLE_VALUE)
+        return std::nullopt;
+    const auto one = identityOf(listing);
+    const auto other = identityOf(held);
+    std::optional<std::vector<std::wstring>> names;
+    if (one && other && isSameEntry(*one, *other))
+        names.emplace();
+    std::vector<LONGLONG> buffer(8192);
+    for (auto kind = FileIdBothDirectoryRestartInfo;
+         names && GetFileInformationByHandleEx(listing, kind, buffer.data(), DWORD(buffer.size() * sizeof(LONGLONG)));
+         kind = FileIdBothDirectoryInfo) {
+        for (auto *entry = reinterpret_cast<const unsigned char *>(buffer.data());;) {
+            const auto *found = reinterpret_cast<const FILE_ID_BOTH_DIR_INFO *>(entry);
+            const std::wstring name(found->FileName, found->FileNameLength / sizeof(wchar_t));
+            if (name != L"." && name != L"..")
+                names->push_back(name);
+            if (found->NextEntryOffset == 0)
+                break;
+            entry += found->NextEntryOffset;
+        }
+    }
+    if (GetLastError() != ERROR_NO_MORE_FILES)
+        names.reset();
+    CloseHandle(listing);
+    return names;
+}
+
+// Goes on past an entry that stays, as far as it can.
+bool removeAt(const std::wstring &path, const std::wstring &expected)
+{
+    HANDLE handle = nullptr;
+    DWORD attributes = 0;
+    switch (openItself(path, expected, handle, attributes)) {
+    case Opened::Missing:
+        return true;
+    case Opened::Elsewhere:
+        return false;
+    case Opened::Itself:
+        break;
+    }
+    bool emptied = true;
+    if ((attributes & FILE_ATTRIBUTE_DIRECTORY) && !(attributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
+        const auto names = namesIn(path, handle);
+        emptied = names.has_value();
+        for (const std::wstring &name : names.value_or(std::vector<std::wstring>()))
+            emptied = removeAt(path + L'\\' + name, expected + L'\\' + name) && emptied;
+    }
+    const bool removed = emptied && removeOpened(handle, attributes);
+    CloseHandle(handle);
+    return removed;
+}
+
+} // namespace
+
+bool removeEntirely(const std::string &path)
+{
+    const std::wstring file = nativePath(path);
+    if (GetFileAttributesW(file.c_str()) == INVALID_FILE_ATTRIBUTES) {
+        const DWORD error = GetLastError();
+        if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND)
+            return true;
+    }
+    const std::wstring place = placeOf(file);
+    return !place.empty() && removeAt(file, place);
 }
 
 } // namespace platform::native

@@ -32,12 +32,14 @@ QString programPath(const QString &folder, const QString &name)
     return folder + '/' + name + QString::fromStdString(native::programSuffix());
 }
 
-void loadPluginsFromInstallation()
+void loadCodeFromInstallation()
 {
-    // Qt looks in the folders of these variables before its library paths, and the programs started from here would
-    // inherit them.
-    qunsetenv("QT_QPA_PLATFORM_PLUGIN_PATH");
-    qunsetenv("QT_PLUGIN_PATH");
+    native::restrictLibrarySearch();
+    // Qt loads the library of these variables, or looks in their folders before its library paths, or takes the
+    // kind of plug-in that they name; the programs started from here would inherit them.
+    for (const char *variable : {"QT_PLUGIN_PATH", "QT_QPA_PLATFORM_PLUGIN_PATH", "QT_LOAD_TESTABILITY",
+                                 "QT_OPENGL_DLL", "QT_QPA_PLATFORMTHEME", "QT_STYLE_OVERRIDE", "QT_IM_MODULE"})
+        qunsetenv(variable);
     QStringList folders;
     for (const std::string &folder : native::pluginFolders())
         folders.append(QDir::cleanPath(QString::fromStdString(folder)));
@@ -145,6 +147,21 @@ std::optional<QString> tempFolder()
     if (!folder)
         return std::nullopt;
     return QDir::cleanPath(QString::fromStdString(*folder));
+}
+
+ProgramFolder::ProgramFolder(const QString &path)
+    : m_path(QDir::cleanPath(path)), m_folder(native::makeProgramFolder(m_path.toStdString()))
+{
+}
+
+bool ProgramFolder::isIntact() const
+{
+    return m_folder && native::isIntact(*m_folder, m_path.toStdString());
+}
+
+bool removeEntirely(const QString &path)
+{
+    return native::removeEntirely(QDir::cleanPath(path).toStdString());
 }
 
 bool isSameFile(const QString &one, const QString &other)

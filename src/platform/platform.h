@@ -13,10 +13,13 @@ namespace platform {
 /// The file of the program `name` in `folder`, with ".exe" where the system wants one.
 QString programPath(const QString &folder, const QString &name);
 
-/// Makes Qt take its plug-ins from the program's own folder alone, and on Linux, where an installation ships none,
-/// from the system's Qt: never from a folder that the environment names, nor from one that Qt would derive from what
-/// lies around the installation. Called before the application object, which loads the first of them.
-void loadPluginsFromInstallation();
+/// Makes the program load code from its installation and the system alone, and is its first act. Libraries that it
+/// loads by name while it runs come from its own folder or the system's, never from the working folder or PATH. Qt
+/// takes its plug-ins from the program's own folder alone, and on Linux, where an installation ships none, from the
+/// system's Qt: never from a folder that the environment names, nor from one that Qt would derive from what lies
+/// around the installation. No variable of the environment makes Qt load a library or a kind of plug-in that it
+/// names, here or in the programs started from here.
+void loadCodeFromInstallation();
 
 /// Starts a program that outlives this one, with its own folder as its working directory.
 bool startDetached(const QString &program, const QStringList &arguments = {});
@@ -92,6 +95,36 @@ bool restrictToOwner(const QString &path, QString *reason = nullptr);
 
 /// A temporary folder that belongs to the current user alone, without a trailing "/".
 std::optional<QString> tempFolder();
+
+namespace native {
+struct Folder;
+}
+
+/// A new folder for programs with administrator rights to run from. On Windows only administrators and the system may
+/// change it, or even open it, from the moment it exists, and while the object lives nobody can move, replace or
+/// remove it. On Linux, where programs run with the rights of the user who starts them, it is that user's alone.
+class ProgramFolder
+{
+public:
+    /// Makes it at `path`, where nothing may be yet.
+    explicit ProgramFolder(const QString &path);
+
+    bool isMade() const { return m_folder != nullptr; }
+    QString path() const { return m_path; }
+    /// Whether its path still leads to it, and it still has the owner and access list that it was made with.
+    bool isIntact() const;
+    /// Lets it go, so that it can be removed.
+    void release() { m_folder.reset(); }
+
+private:
+    QString m_path;
+    std::shared_ptr<native::Folder> m_folder;
+};
+
+/// Removes a file, a link, or a folder with its content. A link, also on Windows a junction, goes as itself, and
+/// nothing is removed through one: where the system would open what it leads to in its place, it stays. True if
+/// nothing is left at `path`.
+bool removeEntirely(const QString &path);
 
 /// Whether two paths open the same file or folder, however each is spelt: on Windows letter case, short names and
 /// trailing dots lead to the same one. False when either is not there.

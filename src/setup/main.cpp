@@ -154,7 +154,7 @@ Result<> run(const QStringList &arguments)
 
 int main(int argc, char *argv[])
 {
-    platform::loadPluginsFromInstallation();
+    platform::loadCodeFromInstallation();
     const QCoreApplication application(argc, argv);
     const QStringList arguments = QCoreApplication::arguments().mid(1);
     if (const auto probed = platform::answerProbe(arguments, TARVEX_VERSION, platform::sqliteProblem))

@@ -94,17 +94,7 @@ QFileInfoList entriesOf(const QString &folder)
 
 bool removeEntry(const QString &path)
 {
-    const QFileInfo entry(path);
-    if (isFolder(entry)) {
-        for (const QFileInfo &child : entriesOf(path))
-            removeEntry(child.filePath());
-        return QDir().rmdir(path);
-    }
-    // Windows removes a link to a folder as a folder, and a file only if it may be written to.
-    if (isLink(entry))
-        return QFile::remove(path) || QDir().rmdir(path);
-    return !entry.exists() || QFile::remove(path)
-           || (QFile::setPermissions(path, entry.permissions() | QFile::WriteUser) && QFile::remove(path));
+    return platform::removeEntirely(path);
 }
 
 bool makeEmptyFolder(const QString &path)

@@ -78,10 +78,10 @@ std::optional<ProgramList> readProgramList(const QString &installDir)
     return list;
 }
 
-bool failsToRelocate(const QString &reason)
+std::nullopt_t failsToRelocate(const QString &reason)
 {
     qDebug().noquote() << "Cannot copy Updater out of the installation:" << reason;
-    return false;
+    return std::nullopt;
 }
 
 } // namespace
@@ -137,18 +137,22 @@ QString releaseListProblem(const QByteArray &archive, const QString &installDir)
     return {};
 }
 
-bool copyListedPrograms(const QString &installDir, const QString &target)
+std::optional<platform::ProgramFolder> copyListedPrograms(const QString &installDir, const QString &target)
 {
     const auto list = readProgramList(installDir);
     if (!list)
-        return false;
+        return std::nullopt;
     if (const QString problem = problemOf(*list, installDir); !problem.isEmpty())
         return failsToRelocate(problem);
-    if (!makeEmptyFolder(target))
-        return failsToRelocate("cannot empty " + target);
-    for (const QString &folder : list->folders) {
-        if (!QDir().mkpath(target + '/' + folder))
-            return failsToRelocate("cannot make " + target + '/' + folder);
+    if (!removeEntry(target))
+        return failsToRelocate("cannot remove " + target);
+    // Whoever makes the folder could put a library of their own in it first.
+    platform::ProgramFolder folder(target);
+    if (!folder.isMade())
+        return failsToRelocate("cannot make " + target + " a folder that only administrators may change");
+    for (const QString &subfolder : list->folders) {
+        if (!QDir().mkpath(target + '/' + subfolder))
+            return failsToRelocate("cannot make " + target + '/' + subfolder);
     }
     for (const QString &file : list->files) {
         QFile source(installDir + '/' + file);
@@ -157,5 +161,7 @@ bool copyListedPrograms(const QString &installDir, const QString &target)
         if (!source.copy(target + '/' + file))
             return failsToRelocate(source.fileName() + ": " + source.errorString());
     }
-    return true;
+    if (!folder.isIntact())
+        return failsToRelocate(target + " is no longer the folder that was made for it");
+    return folder;
 }

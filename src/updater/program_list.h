@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/platform.h"
+
 #include <QStringList>
 
 #include <optional>
@@ -30,6 +32,8 @@ QString problemOf(const ProgramList &list, const QString &installDir);
 /// that the archive holds, and make no folder where the archive holds a file.
 QString releaseListProblem(const QByteArray &archive, const QString &installDir);
 
-/// Copies the folders and files that the installation's list.txt names into a fresh `target`. False, after saying
-/// why, at the first entry that the list should not name or that cannot be made or copied.
-bool copyListedPrograms(const QString &installDir, const QString &target);
+/// Makes `target` anew as a folder for programs to run from, copies the folders and files that the installation's
+/// list.txt names into it, and checks its owner and access list once they are there. The folder is held, so that it
+/// stays as it is while a program is started from it. Nothing, after saying why, at the first entry that the list
+/// should not name or that cannot be made or copied, or when the folder cannot be made or has been changed.
+std::optional<platform::ProgramFolder> copyListedPrograms(const QString &installDir, const QString &target);

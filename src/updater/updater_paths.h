@@ -11,5 +11,5 @@ struct UpdaterPaths
     QString relocatedFolder() const { return tempPath + "/TarvUpdater"; }
     QString archiveFolder() const { return tempPath + "/TarvZip"; }
     /// Where an update tries out the copy that the next update will make, in a folder of its own.
-    QString trialFolderTemplate() const { return tempPath + "/TarvTrial-XXXXXX"; }
+    QString trialFolder(const QString &name) const { return tempPath + "/TarvTrial-" + name; }
 };

@@ -7,6 +7,8 @@
 #include "support/mounted_view.h"
 #endif
 
+#include <QLibraryInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #ifdef Q_OS_WIN
@@ -305,6 +307,100 @@ private slots:
         QVERIFY(readableByOwnerAlone(path));
         QCOMPARE(readFile(path), "data");
         QVERIFY(!platform::restrictToOwner(folder.filePath("missing")));
+    }
+
+    // The folders that Qt takes plug-ins from are fixed with a program's application object: so a program of its own,
+    // with all of these variables in its environment, and the library that one of them names in its working folder
+    // and on PATH.
+    void aProgramLoadsCodeFromItsInstallationAndTheSystemAlone()
+    {
+        const QTemporaryDir planted;
+        const QString library = QFileInfo(PLANTED_LIBRARY).fileName();
+        QVERIFY(QFile::copy(PLANTED_LIBRARY, planted.filePath(library)));
+        const std::pair<const char *, QString> variables[] = {
+            {"QT_PLUGIN_PATH", planted.path()},  {"QT_QPA_PLATFORM_PLUGIN_PATH", planted.path()},
+            {"QT_LOAD_TESTABILITY", "1"},        {"QT_OPENGL_DLL", planted.filePath(library)},
+            {"QT_QPA_PLATFORMTHEME", "planted"}, {"QT_STYLE_OVERRIDE", "planted"},
+            {"QT_IM_MODULE", "planted"},
+        };
+        for (const auto &[name, value] : variables)
+            qputenv(name, QFile::encodeName(value));
+        const QByteArray path = qgetenv("PATH");
+        qputenv("PATH", QFile::encodeName(QDir::toNativeSeparators(planted.path()) + QDir::listSeparator()) + path);
+        const QString workingFolder = QDir::currentPath();
+        QDir::setCurrent(planted.path());
+        const ProgramRun run = runProgram(CODE_LOADER_PROGRAM, {library});
+        QDir::setCurrent(workingFolder);
+        qputenv("PATH", path);
+        for (const auto &[name, value] : variables)
+            qunsetenv(name);
+
+        QCOMPARE(run.exitCode, 0);
+        const QStringList lines = QString::fromUtf8(run.output).remove('\r').split('\n', Qt::SkipEmptyParts);
+        QStringList folders = {"plug-ins from " + QFileInfo(CODE_LOADER_PROGRAM).path()};
+#ifndef Q_OS_WIN
+        folders << "plug-ins from " + QLibraryInfo::location(QLibraryInfo::PluginsPath);
+#endif
+        // Qt names the program's own folder twice once its application object adds that folder again.
+        QStringList taken = lines.filter(QRegularExpression("^plug-ins from "));
+        taken.removeDuplicates();
+        QCOMPARE(taken, folders);
+        for (const auto &[name, value] : variables)
+            QVERIFY2(lines.filter(QRegularExpression(QString("^") + name + '=')).isEmpty(), name);
+        QVERIFY(!lines.contains("loaded " + library));
+    }
+
+    // Wine keeps of an access list no more than a Unix mode holds, which reads back as its owner's and the system's
+    // entries alone.
+    void aProgramFolderIsForAdministratorsAloneAndStaysWhereItIs()
+    {
+        const QTemporaryDir parent;
+        const QString path = parent.filePath("TarvUpdater");
+        platform::ProgramFolder folder(path);
+        QVERIFY(folder.isMade() && folder.isIntact());
+        QVERIFY(readableByOwnerAlone(path));
+        QVERIFY(!platform::ProgramFolder(path).isMade());
+        // Windows moves no folder while it is held; Wine and Linux do, and then another may take its place.
+        if (QDir().rename(path, path + " moved")) {
+            QVERIFY(QDir().mkdir(path));
+            QVERIFY(!folder.isIntact());
+            QVERIFY(QDir().rmdir(path) && QDir().rename(path + " moved", path));
+            QVERIFY(folder.isIntact());
+        }
+        shareWithEveryone(path);
+        QVERIFY(!folder.isIntact());
+        folder.release();
+        QVERIFY(platform::removeEntirely(path));
+
+        // Made beforehand by somebody else.
+        QVERIFY(QDir().mkdir(path));
+        QVERIFY(!platform::ProgramFolder(path).isMade());
+    }
+
+    void nothingIsRemovedThroughALink()
+    {
+        const QTemporaryDir root;
+        const QString outside = root.filePath("outside");
+        writeFile(outside + "/kept", "kept");
+        const QString old = root.filePath("old");
+        writeFile(old + "/own/file", "");
+        symbolicLink(outside, old + "/to a folder");
+        symbolicLink(outside + "/kept", old + "/to a file");
+        const QString standIn = root.filePath("stand-in");
+        symbolicLink(outside, standIn);
+
+#ifdef Q_OS_WIN
+        // Wine opens what a Unix link leads to in its place: the link stays, and so does the folder that holds it.
+        const bool linksGo = false;
+#else
+        const bool linksGo = true;
+#endif
+        QCOMPARE(platform::removeEntirely(old), linksGo);
+        QCOMPARE(platform::removeEntirely(standIn), linksGo);
+        QCOMPARE(namesIn(outside), QStringList("kept"));
+        QCOMPARE(readFile(outside + "/kept"), "kept");
+        QVERIFY(!QFileInfo::exists(old + "/own"));
+        QCOMPARE(namesIn(root.path()), linksGo ? QStringList("outside") : QStringList({"old", "outside", "stand-in"}));
     }
 
     // Last: the standard input stays at its end.

@@ -311,6 +311,17 @@ void hardLink(const QString &file, const QString &link)
         qFatal("Cannot link %s to %s", qUtf8Printable(link), qUtf8Printable(file));
 }
 
+void symbolicLink(const QString &target, const QString &link)
+{
+#ifdef Q_OS_WIN
+    const bool made = runProgram("ln", {"-s", target, link}).exitCode == 0;
+#else
+    const bool made = QFile::link(target, link);
+#endif
+    if (!made)
+        qFatal("Cannot link %s to %s", qUtf8Printable(link), qUtf8Printable(target));
+}
+
 QStringList namesIn(const QString &folder)
 {
     return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);

@@ -71,6 +71,10 @@ QString shortNameOf(const QString &path);
 /// A second name of the file `file`, at `link`, which opens it as its first does.
 void hardLink(const QString &file, const QString &link);
 
+/// A symbolic link at `link` that leads to `target`, made as this machine's own tools make one: under Wine a Unix
+/// link, which a Windows program opens as what it leads to.
+void symbolicLink(const QString &target, const QString &link);
+
 /// The names in a folder, hidden ones included, sorted.
 QStringList namesIn(const QString &folder);
 

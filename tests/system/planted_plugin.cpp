@@ -1,5 +1,6 @@
-// A plug-in that somebody planted where Qt might look for one, outside an installation. It serves nothing: loading it
-// adds a line "PROGRAM loaded PLUG-IN" to a file beside it, named as it is with ".loaded" added.
+// A plug-in that somebody planted where Qt might look for one, outside an installation, or with PLANTED_LIBRARY a
+// library of the name that a program might load. It serves nothing: loading it adds a line "PROGRAM loaded PLUG-IN"
+// to a file beside it, named as it is with ".loaded" added.
 
 #include <QObject>
 
@@ -56,6 +57,7 @@ struct Mark
 
 } // namespace
 
+#ifndef PLANTED_LIBRARY
 class PlantedPlugin : public QObject
 {
     Q_OBJECT
@@ -67,3 +69,4 @@ class PlantedPlugin : public QObject
 };
 
 #include "planted_plugin.moc"
+#endif

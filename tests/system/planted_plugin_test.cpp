@@ -23,8 +23,10 @@ const std::pair<const char *, const char *> planted[] = {
 
 /// Plug-ins planted where Qt would look for them outside an installation: in the folder above it, and in the user's
 /// temporary folder, where Updater's copy runs, each beside a lib/libQt5Core.a that on Windows makes its folder Qt's
-/// prefix; and in the folders that Qt's variables name. A booth is set up, and Tarvex started and updated: no program
-/// on the way loads one of them.
+/// prefix; and in the folders that Qt's variables name. Qt's library for testing, which its variable asks for, lies in
+/// a folder where the system looks for libraries by name: on PATH, on Linux that of the dynamic linker. All of these
+/// variables are in the environment that the user gives every program that it starts, which on Windows is also what
+/// the user's registry adds. A booth is set up, and Tarvex started and updated: no program on the way loads any of it.
 class PlantedPluginTest : public QObject
 {
     Q_OBJECT
@@ -67,6 +69,14 @@ private slots:
         }
         qputenv("QT_PLUGIN_PATH", QFile::encodeName(named + "/plugins"));
         qputenv("QT_QPA_PLATFORM_PLUGIN_PATH", QFile::encodeName(named + "/plugins/platforms"));
+        const QString searched = named + "/plugins/searched";
+        writeFile(searched + '/' + QFileInfo(PLANTED_LIBRARY).fileName(), readFile(PLANTED_LIBRARY));
+        qputenv("QT_LOAD_TESTABILITY", "1");
+#ifdef Q_OS_WIN
+        qputenv("PATH", QDir::toNativeSeparators(searched).toLocal8Bit() + ';' + qgetenv("PATH"));
+#else
+        qputenv("LD_LIBRARY_PATH", QFile::encodeName(searched));
+#endif
         installAsBooth(folder);
     }
 

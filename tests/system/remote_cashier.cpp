@@ -23,11 +23,6 @@ RemoteCashier::RemoteCashier(const QString &certificate)
 {
     m_server.listen("remote_hand");
     qputenv("QT_QPA_GENERIC_PLUGINS", "remote_hand");
-#ifdef Q_OS_WIN
-    // Windows finds the libraries that a plug-in imports beside the program or on PATH, never beside the plug-in.
-    const QString generic = QDir::toNativeSeparators(QFileInfo(HAND_PLUGIN).path());
-    qputenv("PATH", generic.toLocal8Bit() + ';' + qgetenv("PATH"));
-#endif
     qputenv("REMOTE_HAND_SOCKET", QFile::encodeName(m_server.fullServerName()));
     qputenv("REMOTE_HAND_CERTIFICATE", QFile::encodeName(certificate));
     m_process.setProcessChannelMode(QProcess::ForwardedChannels);
@@ -39,6 +34,13 @@ void RemoteCashier::equip(const QString &installation)
     const QString hand = installation + "/generic/" + QFileInfo(HAND_PLUGIN).fileName();
     if (!QDir().mkpath(installation + "/generic") || !(QFile::exists(hand) || QFile::copy(HAND_PLUGIN, hand)))
         qFatal("Cannot give %s the remote hand", qUtf8Printable(installation));
+#ifdef Q_OS_WIN
+    // Tarvex finds the libraries that a plug-in imports beside itself or in the system's folder alone.
+    const QString library = QFileInfo(HAND_PLUGIN).path() + "/Qt5Test.dll";
+    const QString copy = installation + "/Qt5Test.dll";
+    if (!QFile::exists(copy) && !QFile::copy(library, copy))
+        qFatal("Cannot give %s the library of the remote hand", qUtf8Printable(installation));
+#endif
 }
 
 bool RemoteCashier::start(const QString &folder)

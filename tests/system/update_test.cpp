@@ -328,6 +328,55 @@ private slots:
         QCOMPARE(namesIn(relocated()), QStringList({"plugins", copy, "tarv.started", "ორი"}));
         QVERIFY(QFile::exists(relocated() + "/plugins/old.so") && QFile::exists(relocated() + "/ორი/deep"));
         QCOMPARE(readFile(relocated() + "/tarv.started"), "[ჰოსტი/a b.zip][" + booth->folder().toUtf8() + "]");
+        // Under Wine, whose access lists are no more than Unix modes, the owner's and the system's entries alone.
+        QVERIFY(readableByOwnerAlone(relocated()));
+    }
+
+    void theFirstStageRemovesNothingThroughALink_data()
+    {
+        QTest::addColumn<bool>("inPlaceOfTheFolder");
+        QTest::newRow("in place of its folder") << true;
+        QTest::newRow("in its folder") << false;
+    }
+
+    // An earlier "TarvUpdater", as a process of the user may have left it.
+    void theFirstStageRemovesNothingThroughALink()
+    {
+        QFETCH(bool, inPlaceOfTheFolder);
+        QVERIFY(platform::removeEntirely(relocated()));
+        // Under Wine only this machine's own tools remove a link that they made.
+        const auto removeLinks = qScopeGuard([] {
+#ifdef Q_OS_WIN
+            runProgram("rm", {"-rf", relocated()});
+#else
+            platform::removeEntirely(relocated());
+#endif
+        });
+        const QString outside = QDir::homePath() + "/outside";
+        writeFile(outside + "/kept", "kept");
+        const QString database = booth->path("database.sqlite");
+        const QByteArray data = readFile(database);
+        if (inPlaceOfTheFolder) {
+            symbolicLink(outside, relocated());
+        } else {
+            QVERIFY(QDir().mkpath(relocated()));
+            symbolicLink(outside, relocated() + "/folder");
+            symbolicLink(database, relocated() + "/file");
+        }
+        writeRecordingProgram(booth->path(programName("tarv")));
+
+        const ProgramRun run = update();
+        QVERIFY(run.exitCode != 0);
+        QCOMPARE(namesIn(outside), QStringList("kept"));
+        QCOMPARE(readFile(outside + "/kept"), "kept");
+        QCOMPARE(readFile(database), data);
+#ifdef Q_OS_WIN
+        // Wine opens what a Unix link leads to in its place, so the link stays and nothing starts.
+        QVERIFY2(run.output.contains("cannot remove " + relocated().toUtf8()), run.output);
+#else
+        QVERIFY(QFileInfo(relocated()).isDir() && !QFileInfo(relocated()).isSymLink());
+        QVERIFY(QFile::exists(relocated() + "/tarv.started"));
+#endif
     }
 
     void aListThatLeadsAstrayStartsNothing_data()
