@@ -1,0 +1,73 @@
+#include "services/release_notes_text.h"
+
+#include "services/release_notes.h"
+
+namespace release_notes {
+
+namespace {
+
+bool attaches(char32_t character)
+{
+    switch (QChar::category(character)) {
+    case QChar::Mark_NonSpacing:
+    case QChar::Mark_SpacingCombining:
+    case QChar::Mark_Enclosing:
+    case QChar::Other_Format:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+bool isBlank(char32_t character)
+{
+    return character == ' ' || character == '\t' || character == '\n' || character == '\r' || character == '\f';
+}
+
+std::pair<char32_t, int> characterAt(const QString &text, int position)
+{
+    const QChar first = text.at(position);
+    if (first.isHighSurrogate() && position + 1 < text.size() && text.at(position + 1).isLowSurrogate())
+        return {QChar::surrogateToUcs4(first, text.at(position + 1)), position + 2};
+    return {first.unicode(), position + 1};
+}
+
+void TextBounds::add(char32_t character)
+{
+    if (attaches(character)) {
+        if (++attached > attachedLimit)
+            return;
+    } else if (isBlank(character)) {
+        attached = 0;
+        stretch = 0;
+    } else {
+        passBase();
+    }
+    out += QString::fromUcs4(&character, 1);
+}
+
+void TextBounds::addBase(const QString &markup)
+{
+    passBase();
+    out += markup;
+}
+
+void TextBounds::addLineBreak()
+{
+    out += "<br>";
+    attached = 0;
+    stretch = 0;
+}
+
+void TextBounds::passBase()
+{
+    attached = 0;
+    if (++stretch > stretchLimit) {
+        out += lineBreakChance;
+        stretch = 1;
+    }
+}
+
+} // namespace release_notes
