@@ -17,7 +17,7 @@ namespace {
 class MarkupWriter
 {
 public:
-    MarkupWriter(const QString &markup, Tables tables) : reader(markup), tables(tables), text(written.html) {}
+    MarkupWriter(const QString &markup, Tables tables) : reader(markup), tables(tables), text(written.html, "<br>") {}
 
     BoundedMarkup write()
     {
@@ -25,14 +25,16 @@ public:
             const std::optional<Piece> piece = reader.next();
             if (!piece)
                 continue;
-            if (piece->kind == Piece::Kind::Tag)
+            if (piece->kind == Piece::Kind::Tag) {
+                text.passTag();
                 writeTag(piece->tag);
-            else if (betweenCells())
+            } else if (betweenCells()) {
                 continue;
-            else if (piece->kind == Piece::Kind::Character)
+            } else if (piece->kind == Piece::Kind::Character) {
                 text.add(piece->character);
-            else
+            } else {
                 text.addBase(piece->markup);
+            }
         }
         while (!openTables.isEmpty())
             closeTable();
@@ -228,7 +230,7 @@ QStringList notesToShow(const QStringList &notes)
 QString boundedText(const QString &text)
 {
     QString bounded;
-    TextBounds bounds(bounded);
+    TextBounds bounds(bounded, QChar(QChar::LineSeparator));
     for (int position = 0; position < text.size();) {
         const auto [character, next] = characterAt(text, position);
         bounds.add(character);

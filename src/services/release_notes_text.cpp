@@ -37,11 +37,14 @@ std::pair<char32_t, int> characterAt(const QString &text, int position)
 void TextBounds::add(char32_t character)
 {
     if (attaches(character)) {
+        if (since == Since::BlankAfterBase)
+            since = Since::Start;
         if (++attached > attachedLimit)
             return;
     } else if (isBlank(character)) {
         attached = 0;
-        stretch = 0;
+        if (since == Since::Base)
+            since = Since::BlankAfterBase;
     } else {
         passBase();
     }
@@ -56,17 +59,22 @@ void TextBounds::addBase(const QString &markup)
 
 void TextBounds::addLineBreak()
 {
-    out += "<br>";
+    out += lineBreak;
     attached = 0;
     stretch = 0;
+    since = Since::Start;
 }
 
 void TextBounds::passBase()
 {
     attached = 0;
+    if (since == Since::BlankAfterBase)
+        stretch = 0;
+    since = Since::Base;
     if (++stretch > stretchLimit) {
-        out += lineBreakChance;
+        addLineBreak();
         stretch = 1;
+        since = Since::Base;
     }
 }
 
