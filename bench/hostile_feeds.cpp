@@ -9,6 +9,7 @@
 #include "app/main_window.h"
 #include "operations/exchange_form.h"
 #include "res/looks.h"
+#include "services/release_notes.h"
 #include "support/booth.h"
 #include "support/dialogs.h"
 #include "support/files.h"
@@ -175,6 +176,8 @@ const Feeds feeds = {
     {"a chunk extension without end", [] { return flooding(chunked + "1;", QByteArray(1024, 'a')); }},
     {"endless one-byte chunks", [] { return flooding(chunked, QByteArray("1\r\na\r\n").repeated(1000)); }},
     {"a Thai letter beside a Latin one, 10,000 times", [] { return offering(alternating("กǄ")); }},
+    {"those letters in the longest stretches, a blank before each",
+     [] { return offering((' ' + QString("กǄ").repeated(stretchLimit / 2)).repeated(20000 / (stretchLimit + 1))); }},
 };
 
 /// `listed`, then plain notes of 20,000 characters in each script whose breaks the layout finds by rules of that

@@ -25,7 +25,7 @@ QStringList notesToShow(const QStringList &notes);
 // all notes together have at most `tableCellLimit` cells, a cell inside another table counting twice for each. With
 // these, no note takes more than about a fifth of a second.
 inline constexpr int attachedLimit = 30;
-inline constexpr int stretchLimit = 500;
+inline constexpr int stretchLimit = 200;
 inline constexpr qint64 tableCellLimit = 2000;
 
 /// Plain text as it is laid out, within the bounds above, its lines ended by line separators.
