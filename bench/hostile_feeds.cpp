@@ -9,6 +9,7 @@
 #include "app/main_window.h"
 #include "operations/exchange_form.h"
 #include "res/looks.h"
+#include "services/release_notes.h"
 #include "support/booth.h"
 #include "support/dialogs.h"
 #include "support/files.h"
@@ -89,7 +90,9 @@ constexpr int megabyte = 1024 * 1024;
 const QChar acute(0x0301);
 const QChar alef(0x05D0);
 
-const std::vector<std::pair<const char *, std::function<Feed()>>> feeds = {
+using Feeds = std::vector<std::pair<QByteArray, std::function<Feed()>>>;
+
+const Feeds feeds = {
     {"a short note", [] { return offering("<b>ახალი</b> ვერსია"); }},
     {"a run of 100 KB", [] { return offering(QString(100000, 'a')); }},
     {"eight wide and tall tables",
@@ -172,7 +175,28 @@ const std::vector<std::pair<const char *, std::function<Feed()>>> feeds = {
     {"endless interim answers", [] { return flooding({}, "HTTP/1.1 100 Continue\r\n\r\n"); }},
     {"a chunk extension without end", [] { return flooding(chunked + "1;", QByteArray(1024, 'a')); }},
     {"endless one-byte chunks", [] { return flooding(chunked, QByteArray("1\r\na\r\n").repeated(1000)); }},
+    {"a Thai letter beside a Latin one, 10,000 times", [] { return offering(alternating("กǄ")); }},
+    {"those letters in the longest stretches, a blank before each",
+     [] { return offering((' ' + QString("กǄ").repeated(stretchLimit / 2)).repeated(20000 / (stretchLimit + 1))); }},
 };
+
+/// `listed`, then plain notes of 20,000 characters in each script whose breaks the layout finds by rules of that
+/// script's own, alone and beside letters of others, each of those after one of the script's.
+Feeds withScripts(Feeds listed)
+{
+    const std::pair<const char *, QString> scripts[] = {{"Thai", "ก"},    {"Lao", "ກ"},     {"Khmer", "ក"},
+                                                        {"Myanmar", "က"}, {"Tibetan", "ཀ"}, {"CJK", "中"}};
+    const std::pair<const char *, QString> others[] = {
+        {"Latin", "a"}, {"Cyrillic", "ж"}, {"Georgian", "ა"}, {"Hebrew", alef}};
+    for (const auto &[script, letter] : scripts) {
+        listed.emplace_back(QByteArray(script) + " alone",
+                            [letter = letter] { return offering(letter.repeated(20000)); });
+        for (const auto &[other, beside] : others)
+            listed.emplace_back(QByteArray(script) + " and " + other + " alternating",
+                                [pair = letter + beside] { return offering(alternating(pair)); });
+    }
+    return listed;
+}
 
 struct Lookup
 {
@@ -309,12 +333,12 @@ int serveEach(const QString &program)
 {
     std::printf(
         "| feed | bytes | longest freeze | memory before | peak | after | outcome |\n|---|---|---|---|---|---|---|\n");
-    for (const auto &[name, make] : feeds) {
+    for (const auto &[name, make] : withScripts(feeds)) {
         const Feed feed = make();
         HttpServer server;
         server.handle("/downloads/Software/Tarvex/Update.xml", [&feed](QTcpSocket &socket) { answer(socket, feed); });
         const ProgramRun run = runProgram(program, {"desk", server.host()});
-        std::printf("| %s | %lld | %s |\n", name, qint64(feed.body.size()),
+        std::printf("| %s | %lld | %s |\n", name.constData(), qint64(feed.body.size()),
                     run.exitCode == 0 ? qPrintable(run.output.trimmed()) : "failed");
         std::fflush(stdout);
     }

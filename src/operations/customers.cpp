@@ -123,6 +123,14 @@ QUrl nameLookupUrl(const AppState &state, const QString &personId)
     return url.host().isEmpty() ? QUrl() : url;
 }
 
+// Unicode counts its fillers among the letters, but they show nothing.
+bool isName(const QString &text)
+{
+    const QVector<uint> characters = text.toUcs4();
+    return std::any_of(characters.begin(), characters.end(),
+                       [](uint character) { return QChar::isLetter(character) && !showsNothing(character); });
+}
+
 QString nameInAnswer(const QByteArray &body)
 {
     const QStringList pieces = QString::fromUtf8(body.constData()).split('"');
@@ -134,5 +142,6 @@ QString nameInAnswer(const QByteArray &body)
         else if (!showsNothing(character))
             name << character;
     }
-    return QString::fromUcs4(name.constData(), name.size()).simplified();
+    const QString shown = QString::fromUcs4(name.constData(), name.size()).simplified();
+    return isName(shown) ? shown : QString();
 }

@@ -39,6 +39,10 @@ inline constexpr qint64 nameAnswerLimit = 4096;
 /// How long that service has to give its whole answer, in milliseconds: a slower one is a failed lookup.
 inline constexpr int nameAnswerTime = 30000;
 
+/// Whether a text is a name: one that holds a letter, whatever else it holds. Marks, digits, signs and symbols alone
+/// name nobody, however they look.
+bool isName(const QString &text);
+
 /// The name in an answer of that service: its last quoted text, on one line, without the characters that show
-/// nothing, each run of white space made a single blank, and none at either end.
+/// nothing, each run of white space made a single blank, and none at either end; empty when that is no name.
 QString nameInAnswer(const QByteArray &body);

@@ -12,8 +12,8 @@ constexpr double identificationThreshold = 3000;
 
 bool personIsNamed(const Identity &customer)
 {
-    return !QStringList{customer.FamilyName, customer.Adress, customer.DocumentID, customer.PersonIdNumber}.contains(
-        "");
+    return isName(customer.FamilyName)
+           && !QStringList{customer.Adress, customer.DocumentID, customer.PersonIdNumber}.contains("");
 }
 
 LedgerEntry entryOf(const Exchange &exchange, int customerUid)
@@ -65,7 +65,7 @@ bool Exchange::lacksIdentity() const
 
 bool Exchange::lacksInstitutionFields() const
 {
-    return institution && (customer.IndividualName.isEmpty() || !personIsNamed(customer));
+    return institution && (!isName(customer.IndividualName) || !personIsNamed(customer));
 }
 
 Result<QString> recordedName(const AppState &state, const Exchange &exchange)

@@ -17,20 +17,18 @@ inline constexpr char cutMark[] = "…";
 QStringList notesToShow(const QStringList &notes);
 
 // How each of those notes is laid out. Within that length, what costs the layout most is a few shapes of text: a
-// character that carries thousands of others (combining marks and the like), a long stretch without a blank in which
-// the script or the direction keeps changing, and tables, of which markup of a few hundred characters can ask for a
-// hundred thousand cells. So a character carries at most `attachedLimit` others, a stretch without a blank gets a
-// place where a line may break every `stretchLimit` characters, and the tables of all notes together have at most
-// `tableCellLimit` cells, a cell inside another table counting twice for each. With these, no note takes more than
-// about a fifth of a second.
+// character that carries thousands of others (combining marks and the like), a long stretch without a blank, whose
+// every line the layout scans to its end when it finds no place to break it, and tables, of which markup of a few
+// hundred characters can ask for a hundred thousand cells. A place where a line may break does not do: the layout
+// takes or leaves it by the rules of each script, and in some it leaves it. So a character carries at most
+// `attachedLimit` others, a stretch without a blank ends its line every `stretchLimit` characters, and the tables of
+// all notes together have at most `tableCellLimit` cells, a cell inside another table counting twice for each. With
+// these, no note takes more than about a fifth of a second.
 inline constexpr int attachedLimit = 30;
-inline constexpr int stretchLimit = 100;
+inline constexpr int stretchLimit = 200;
 inline constexpr qint64 tableCellLimit = 2000;
 
-/// A zero-width space: invisible, but a line may break after it.
-inline constexpr QChar lineBreakChance(0x200B);
-
-/// Plain text as it is laid out, within the bounds above.
+/// Plain text as it is laid out, within the bounds above, its lines ended by line separators.
 QString boundedText(const QString &text);
 
 enum class Tables { Kept, AsText };

@@ -46,9 +46,19 @@ struct Desk
     QSignalSpy left{&form, &yidvagayidva::CLICKED};
     User user{form};
 
+    /// Dollars paid out for a typed GEL amount, confirmed.
+    void sellDollarsFor(const QString &gel) const
+    {
+        user.choose("comboBox2", "USD");
+        user.click("XurdaCheckbox");
+        user.type("PriceLine1", gel);
+        user.click("TanxmobaButton");
+    }
+
     void identify() const
     {
-        for (const char *field : {"FamilyName", "Adress", "DocumentID", "PersonIdNumber"})
+        user.type("FamilyName", "ანა");
+        for (const char *field : {"Adress", "DocumentID", "PersonIdNumber"})
             user.type(field, "7");
     }
 };
@@ -161,10 +171,7 @@ private slots:
     {
         Desk desk;
         const User &user = desk.user;
-        user.choose("comboBox2", "USD");
-        user.click("XurdaCheckbox");
-        user.type("PriceLine1", "2999.99");
-        user.click("TanxmobaButton");
+        desk.sellDollarsFor("2999.99");
         QVERIFY(user.canPress("Complate") && !user.sees("lblsamiatasi"));
 
         user.type("PriceLine1", "3000");
@@ -448,6 +455,60 @@ private slots:
         user.click("LastOperation");
         QTRY_VERIFY(!form);
         QCOMPARE(boxes, QStringList("თქვენი შეყვანილი პარამეტრებით მონაცემები არ არის."));
+    }
+
+    // Whether typed by the cashier or answered by the name service, a name is no name without a letter, however it
+    // looks: a field of blank Braille cells looks empty, and a sale of 5,300 GEL finished with them as the name.
+    void aNameHoldsLetters_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("named");
+        const auto row = [](const char *title, const char16_t *name, bool named) {
+            QTest::newRow(title) << QString::fromUtf16(name) << named;
+        };
+        row("blank Braille cells", u"\u2800\u2800", false);
+        row("a Hangul filler", u"\u3164", false);
+        row("the fillers of Hangul syllables", u"\u115F\u1160\uFFA0", false);
+        row("zero-width marks", u"\u200B\u200D\u2060", false);
+        row("combining marks alone", u"\u0301\u0308", false);
+        row("digits", u"1234", false);
+        row("punctuation", u"-.,", false);
+        row("Georgian", u"ანა ბერიძე", true);
+        row("Latin", u"Anna", true);
+        row("with a hyphen", u"ანა-მარია", true);
+        row("a letter beyond the basic plane", u"\U00010400", true);
+    }
+
+    void aNameHoldsLetters()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, named);
+        Desk desk;
+        const User &user = desk.user;
+        desk.sellDollarsFor("5300");
+        desk.identify();
+        user.type("Official", "იუსტიცია");
+        QVERIFY(user.canPress("Complate"));
+
+        user.paste("FamilyName", name);
+        QCOMPARE(user.text("FamilyName"), name);
+        QCOMPARE(user.sees("Complate"), named);
+        QCOMPARE(user.sees("lblsamiatasi"), !named);
+        if (QTest::currentDataTag() == QString("blank Braille cells"))
+            user.photograph("exchange_no_name");
+
+        NameService service(desk.booth);
+        service.serve("1", "{\"Name\":\"" + name.toUtf8() + "\"}");
+        user.type("PersonIdNumber", "1");
+        user.click("LastOperation");
+        if (named) {
+            QTRY_COMPARE(user.text("FamilyName"), name);
+            QVERIFY(user.canPress("Complate"));
+        } else {
+            QCOMPARE(desk.dialogs.waitForBoxes(), QStringList("Tarvex: მომხმარებელი არ მოიძებნა."));
+            QCOMPARE(user.text("FamilyName"), "");
+            QVERIFY(!user.sees("Complate"));
+        }
     }
 
     void whatTheCashierTypesDuringALookupStays()

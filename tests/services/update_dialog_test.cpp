@@ -9,13 +9,16 @@
 #include "support/user.h"
 
 #include <QTemporaryDir>
+#include <QTextBlock>
 #include <QTextEdit>
 #include <QTextFrame>
+#include <QTextLayout>
 #include <QTextTable>
 
 #include <chrono>
 #include <condition_variable>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <thread>
 
@@ -117,6 +120,37 @@ class UpdateDialogTest : public QObject
         };
         count(*document.rootFrame());
         return cells;
+    }
+
+    /// The most characters that a line of the laid-out `document` holds without a blank between them, marks and
+    /// format characters not counted.
+    static int longestStretch(QTextDocument &document)
+    {
+        document.size();
+        int longest = 0;
+        for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+            const QTextLayout *layout = block.layout();
+            for (int number = 0; number < layout->lineCount(); ++number) {
+                const QTextLine line = layout->lineAt(number);
+                int stretch = 0;
+                for (const uint character : block.text().mid(line.textStart(), line.textLength()).toUcs4()) {
+                    const QChar::Category category = QChar::category(character);
+                    if (QChar::isSpace(character))
+                        stretch = 0;
+                    else if (category < QChar::Mark_NonSpacing || category > QChar::Mark_Enclosing)
+                        longest = std::max(longest, stretch += category == QChar::Other_Format ? 0 : 1);
+                }
+            }
+        }
+        return longest;
+    }
+
+    /// As `document` is laid out where nothing but what it must take breaks a line.
+    static std::unique_ptr<QTextDocument> unwrapped(const QTextDocument &document)
+    {
+        std::unique_ptr<QTextDocument> copy(document.clone());
+        copy->setTextWidth(-1);
+        return copy;
     }
 
     static bool showsRed(const QImage &picture)
@@ -278,7 +312,7 @@ private slots:
         const Booth booth;
         booth.set(setting::version, "1.0.0");
         UpdateDialog longRun({{"", "9.0", QString(400000, 'a'), true}, {"", "1.0.0", "ძველი", true}});
-        QCOMPARE(User(longRun).text("txtNotes").remove(lineBreakChance),
+        QCOMPARE(User(longRun).text("txtNotes").remove('\n'),
                  QString(notesLayoutLimit, 'a') + QString::fromUtf8(cutMark));
 
         // Each table inside another doubles the time of the layout; these would take hours.
@@ -294,7 +328,7 @@ private slots:
         QCOMPARE(notes->rootFrame()->childFrames().size(), 1);
     }
 
-    void eachCharacterCarriesFewOthersAndLongStretchesMayBreak_data()
+    void eachCharacterCarriesFewOthersAndLongStretchesEndTheirLines_data()
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("bounded");
@@ -304,7 +338,7 @@ private slots:
         const QChar acute(0x0301);
         const QString marks(attachedLimit, acute);
         const QString stretch(stretchLimit, 'a');
-        const QString chance(lineBreakChance);
+        const QString lineEnd(QChar::LineSeparator);
         const QString musicalMark = QString::fromUcs4(U"\U0001D167");
         const QString face = QString::fromUtf8("😀");
         row("words", "ახალი ვერსია,\n1.2.0 ", "ახალი ვერსია,\n1.2.0 ");
@@ -313,19 +347,41 @@ private slots:
             'a' + (QString(9, acute) + QChar(0x200B)).repeated(3));
         row("marks outside the basic plane", 'a' + musicalMark.repeated(attachedLimit + 1),
             'a' + musicalMark.repeated(attachedLimit));
-        row("a long stretch", stretch + stretch + 'a', stretch + chance + stretch + chance + 'a');
+        row("a long stretch", stretch + stretch + 'a', stretch + lineEnd + stretch + lineEnd + 'a');
         row("blanks end stretches", stretch + ' ' + stretch + '\n' + stretch + '\t' + stretch,
             stretch + ' ' + stretch + '\n' + stretch + '\t' + stretch);
         row("marks make no stretch longer", (QString("a") + acute).repeated(stretchLimit),
             (QString("a") + acute).repeated(stretchLimit));
         row("letters outside the basic plane", face.repeated(stretchLimit + 1),
-            face.repeated(stretchLimit) + chance + face);
+            face.repeated(stretchLimit) + lineEnd + face);
     }
 
-    void eachCharacterCarriesFewOthersAndLongStretchesMayBreak()
+    void eachCharacterCarriesFewOthersAndLongStretchesEndTheirLines()
     {
         QFETCH(QString, text);
         QTEST(boundedText(text), "bounded");
+    }
+
+    // Of some scripts the layout's own rules drop the places where a line may break, and without one it scans the rest
+    // of the stretch for each line. A stretch in any scripts ends its lines as it goes, even where nothing else would
+    // break them, and keeps its letters.
+    void noTextInAnyScriptKeepsALineUnbroken()
+    {
+        const Booth booth;
+        for (const QString letter : {"ก", "ກ", "ក", "က", "ཀ", "中"}) {
+            for (const QString beside : {"", "a", "ж", "ა", "א"}) {
+                const QString note = (letter + beside).repeated(stretchLimit + 1);
+                for (const QString &written : {note, "<b>" + note + "</b>"}) {
+                    UpdateDialog dialog({{"", "9.0", written, true}});
+                    const User user(dialog);
+                    if (written == QString("กa").repeated(stretchLimit + 1))
+                        user.photograph("update_unbroken_stretch");
+                    const auto shown = unwrapped(*user.find<QTextEdit>("txtNotes")->document());
+                    QVERIFY2(longestStretch(*shown) <= stretchLimit, qPrintable(written.left(5)));
+                    QCOMPARE(shown->toPlainText().remove('\n'), note);
+                }
+            }
+        }
     }
 
     void markupIsWrittenAgainInOneForm_data()
@@ -384,6 +440,10 @@ private slots:
             "<body><p><table><tr><td><p>a<p>b</p></p></i></body><td>c</table></body>", false,
             "<p></p><table><tr><td><p>a<p>b</p></p></td><td>c</td></tr></table>", 2);
         row("tables as text", "<table><tr><td>a<td>b</td><tr><th>c</table>d", true, "<br> a b<br> cd", 0);
+        // The layout drops the blank after an empty table, and goes on with the line before it.
+        const QString half(stretchLimit / 2 + 1, 'a');
+        row("a blank beside a tag ends no stretch", half + "<table></table> " + half, false,
+            half + "<table></table> " + half.left(stretchLimit / 2 - 1) + "<br>aa", 1);
     }
 
     void markupIsWrittenAgainInOneForm()
@@ -441,8 +501,9 @@ private slots:
         QCOMPARE(shown.mid(shown.size() - lines.size()), lines);
     }
 
-    // Whatever a note holds, tags in any order with any attributes, styles and lengths, the layout builds no more
-    // cells than were counted, and it comes to an end at the dialog's width.
+    // Whatever a note holds, tags in any order with any attributes, styles and lengths, and text in scripts whose
+    // breaks the layout finds by its own rules beside others, the layout builds no more cells than were counted, it
+    // comes to an end at the dialog's width, and no line holds a long stretch.
     void noMarkupBuildsMoreCellsThanCountedOrHoldsUpTheLayout()
     {
         const Booth booth;
@@ -470,6 +531,12 @@ private slots:
             return int((seed >> 8) % quint32(below));
         };
         const auto any = [&random](const QStringList &list) { return list[random(int(list.size()))]; };
+        const QStringList letters = {"ก", "ກ", "ក", "က", "ཀ", "中", "a", "ж", "ა", "א"};
+        const auto text = [&] {
+            if (random(2) == 0)
+                return any(texts);
+            return (any(letters) + any(letters)).repeated(random(200));
+        };
         const auto tag = [&] {
             QString written = (random(4) == 0 ? "</" : "<") + any(names);
             for (int attribute = random(4); attribute > 0; --attribute) {
@@ -488,7 +555,7 @@ private slots:
         for (int note = 0; note < 3000; ++note) {
             QString markup;
             for (int token = random(60); token >= 0; --token)
-                markup += random(3) == 0 ? any(texts) : tag();
+                markup += random(3) == 0 ? text() : tag();
             const BoundedMarkup bounded = boundedMarkup(markup, Tables::Kept);
             QVERIFY2(tableCellsOf(bounded.html) <= bounded.tableCells, qPrintable(markup));
             QVERIFY2(tableCellsOf(boundedMarkup(markup, Tables::AsText).html) == 0, qPrintable(markup));
@@ -497,6 +564,7 @@ private slots:
             laidOut.setHtml(bounded.html);
             laidOut.setTextWidth(width);
             laidOut.size();
+            QVERIFY2(longestStretch(*unwrapped(laidOut)) <= stretchLimit, qPrintable(markup));
             watchdog.end();
         }
     }

@@ -2,7 +2,9 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
@@ -122,6 +124,17 @@ void User::type(const QString &name, const QString &text) const
     if (QWidget *widget = reach(name)) {
         widget->setFocus();
         sendText(widget, text);
+    }
+    settle();
+}
+
+void User::paste(const QString &name, const QString &text) const
+{
+    if (QWidget *widget = reach(name)) {
+        widget->setFocus();
+        QGuiApplication::clipboard()->setText(text);
+        QTest::keyClick(widget, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(widget, Qt::Key_V, Qt::ControlModifier);
     }
     settle();
 }

@@ -29,6 +29,8 @@ public:
     void click(const QString &name) const;
     /// Replaces the text of a field, key by key.
     void type(const QString &name, const QString &text) const;
+    /// Replaces the text of a field with `text` pasted from the clipboard, as are characters that no key types.
+    void paste(const QString &name, const QString &text) const;
     void press(const QString &name, Qt::Key key) const;
     /// Picks an item of a combo box, or clicks one of a list.
     void choose(const QString &name, const QString &item) const;
