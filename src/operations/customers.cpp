@@ -131,6 +131,15 @@ bool isName(const QString &text)
                        [](uint character) { return QChar::isLetter(character) && !showsNothing(character); });
 }
 
+Identity withNamesOnly(Identity entered)
+{
+    for (QString *name : {&entered.FamilyName, &entered.IndividualName}) {
+        if (!isName(*name))
+            name->clear();
+    }
+    return entered;
+}
+
 QString nameInAnswer(const QByteArray &body)
 {
     const QStringList pieces = QString::fromUtf8(body.constData()).split('"');

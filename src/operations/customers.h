@@ -43,6 +43,10 @@ inline constexpr int nameAnswerTime = 30000;
 /// name nobody, however they look.
 bool isName(const QString &text);
 
+/// What was entered, with a name that holds no letter taken as none, so that it is neither stored nor put over a
+/// known one.
+Identity withNamesOnly(Identity entered);
+
 /// The name in an answer of that service: its last quoted text, on one line, without the characters that show
 /// nothing, each run of white space made a single blank, and none at either end; empty when that is no name.
 QString nameInAnswer(const QByteArray &body);

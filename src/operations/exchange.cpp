@@ -70,10 +70,11 @@ bool Exchange::lacksInstitutionFields() const
 
 Result<QString> recordedName(const AppState &state, const Exchange &exchange)
 {
-    const auto known = findCustomer(state, exchange.customer, exchange.institution);
+    const Identity entered = withNamesOnly(exchange.customer);
+    const auto known = findCustomer(state, entered, exchange.institution);
     if (!known)
         return known.error();
-    return mergedCustomer(*known, exchange.customer, exchange.institution).FamilyName;
+    return mergedCustomer(*known, entered, exchange.institution).FamilyName;
 }
 
 Result<RecordedExchange> recordExchange(AppState &state, const Exchange &exchange)
@@ -82,7 +83,8 @@ Result<RecordedExchange> recordExchange(AppState &state, const Exchange &exchang
     if (!transaction.begun())
         return transaction.begun().error();
 
-    const auto stored = findOrInsertCustomer(state, exchange.customer, exchange.institution);
+    const Identity entered = withNamesOnly(exchange.customer);
+    const auto stored = findOrInsertCustomer(state, entered, exchange.institution);
     if (!stored)
         return stored.error();
     const LedgerEntry entry = entryOf(exchange, stored->UID);
@@ -91,7 +93,7 @@ Result<RecordedExchange> recordExchange(AppState &state, const Exchange &exchang
         return receiptNumber.error();
 
     // A customer's new address is no reason to lose the exchange.
-    const OldUserRecord customer = mergedCustomer(*stored, exchange.customer, exchange.institution);
+    const OldUserRecord customer = mergedCustomer(*stored, entered, exchange.institution);
     const auto updated = updateCustomer(state, customer);
     if (!updated)
         qDebug() << updated.error().text << customer.UID;

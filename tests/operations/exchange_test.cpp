@@ -93,6 +93,18 @@ private slots:
         QCOMPARE(cachedCustomers(), table);
     }
 
+    // Below the threshold too, where no name is asked for: one without a letter, such as blank Braille cells, is none.
+    void aNameWithoutALetterIsNeitherStoredNorPutOverOne()
+    {
+        const Booth booth;
+        QVERIFY(buy({"", "", "ანა", "", "", "0101", ""}));
+        QVERIFY(buy({"", "", "\u2800\u2800", "", "", "0101", ""}));
+        QVERIFY(buy({"", "", "\u2800", "", "", "0202", ""}));
+        const QStringList table = booth.sql("select * from OldUser");
+        QCOMPARE(table, QStringList({"1|||ანა|||0101|", "2||||||0202|"}));
+        QCOMPARE(cachedCustomers(), table);
+    }
+
     void aFailedCustomerUpdateKeepsTheExchangeAndTheCacheTrue()
     {
         const Booth booth;
