@@ -35,6 +35,8 @@ Result<> copyDatabase(AppState &state, const QString &target)
     QFile source(databaseFile(state.database));
     if (!source.open(QIODevice::ReadOnly))
         return Error{source.errorString()};
+    if (const auto locked = checkLockedFile(state.database); !locked)
+        return locked;
     QTemporaryFile copy(target);
     if (!copy.open())
         return Error{copy.errorString()};

@@ -45,8 +45,8 @@ int runTarvex()
 {
     // One desk per database, whatever installation or view of it names it: each would check a payout against
     // balances that the other is changing. A database that cannot be opened is not found, as the state says, and is
-    // never used, since its lock is not held. Made before the state, the lock is let go after the state has closed
-    // the database.
+    // never used, since its lock is not held; nor is a file put in the place of the locked one while Tarvex runs.
+    // Made before the state, the lock is let go after the state has closed the database.
     platform::FileLock database;
     const auto lock = database.take(QDir::current().absoluteFilePath(installation::databaseFile), predecessorEnding);
     switch (lock) {
@@ -61,7 +61,8 @@ int runTarvex()
         break;
     }
 
-    AppState state(lock == platform::FileLock::Taken ? AppState::DatabaseFile::Found : AppState::DatabaseFile::Missing);
+    AppState state(lock == platform::FileLock::Taken ? AppState::DatabaseFile::Found : AppState::DatabaseFile::Missing,
+                   &database);
     const QScopedValueRollback published(appState, &state);
     if (!state.database.isOpen())
         showInformation(nullptr, box_title::error, "ბაზა ვერ მოიძებნა");

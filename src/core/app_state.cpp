@@ -11,9 +11,10 @@
 AppState *appState = nullptr;
 
 // A connection without a driver, which every statement finds closed, stands in for a database that is not there.
-AppState::AppState(DatabaseFile file)
-    : database(file == DatabaseFile::Found ? addDatabase(QDir::current().absoluteFilePath(installation::databaseFile))
-                                           : QSqlDatabase()),
+AppState::AppState(DatabaseFile file, const platform::FileLock *lock)
+    : database(file == DatabaseFile::Found
+                   ? addDatabase(QDir::current().absoluteFilePath(installation::databaseFile), lock)
+                   : QSqlDatabase()),
       queryCatalog(database)
 {
     if (ensureOpen(database))
@@ -24,7 +25,7 @@ AppState::AppState(DatabaseFile file)
 
 AppState::~AppState()
 {
-    database.close();
+    closeDatabase(database);
 }
 
 void AppState::load()

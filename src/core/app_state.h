@@ -13,9 +13,10 @@ public:
     /// What the lock of the database found in the working directory.
     enum class DatabaseFile { Found, Missing };
 
-    /// Opens database.sqlite of the working directory. `database.isOpen()` tells whether that worked. One that was
-    /// missing when its lock was taken is never opened, not even when it appears later: no lock would be held on it.
-    explicit AppState(DatabaseFile file = DatabaseFile::Found);
+    /// Opens database.sqlite of the working directory, and under `lock`, if given, only while it is the file whose
+    /// lock is held. `database.isOpen()` tells whether that worked. One that was missing when its lock was taken is
+    /// never opened, not even when it appears later: no lock would be held on it.
+    explicit AppState(DatabaseFile file = DatabaseFile::Found, const platform::FileLock *lock = nullptr);
     ~AppState();
     Q_DISABLE_COPY_MOVE(AppState)
 

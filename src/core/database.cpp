@@ -1,5 +1,7 @@
 #include "core/database.h"
 
+#include "platform/platform.h"
+
 #include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -18,6 +20,13 @@ QString uriOf(const QString &path)
     const QString absolute = QFileInfo(path).absoluteFilePath();
     return uriScheme + QString(absolute.startsWith("//") ? "//" : "") + QUrl::toPercentEncoding(absolute, "/:")
            + openWithoutCreating;
+}
+
+// The lock that each connection was set up under, by its name.
+QHash<QString, const platform::FileLock *> &locks()
+{
+    static QHash<QString, const platform::FileLock *> locks;
+    return locks;
 }
 
 // A null QString would be stored as NULL.
@@ -42,7 +51,7 @@ QVariant Row::operator[](const char *name) const
     return m_query.value(*column);
 }
 
-QSqlDatabase addDatabase(const QString &path)
+QSqlDatabase addDatabase(const QString &path, const platform::FileLock *lock)
 {
     QSqlDatabase database = QSqlDatabase::database(QSqlDatabase::defaultConnection, false);
     if (!database.isValid())
@@ -50,7 +59,25 @@ QSqlDatabase addDatabase(const QString &path)
     database.close();
     database.setConnectOptions("QSQLITE_OPEN_URI");
     database.setDatabaseName(uriOf(path));
+    if (lock)
+        locks().insert(database.connectionName(), lock);
+    else
+        locks().remove(database.connectionName());
     return database;
+}
+
+void closeDatabase(QSqlDatabase database)
+{
+    database.close();
+    locks().remove(database.connectionName());
+}
+
+Result<> checkLockedFile(const QSqlDatabase &database)
+{
+    const platform::FileLock *lock = locks().value(database.connectionName());
+    if (lock && !lock->holds(databaseFile(database)))
+        return Error{"ბაზის ფაილი პროგრამის მუშაობისას სხვა ფაილით შეიცვალა. გადატვირთეთ პროგრამა."};
+    return {};
 }
 
 QString databaseFile(const QSqlDatabase &database)
@@ -65,10 +92,18 @@ QString databaseFile(const QSqlDatabase &database)
     return QUrl::fromPercentEncoding(name.toUtf8());
 }
 
+// Checked once the file is open, so that the file checked is the one that the connection has: a rename over it
+// while Tarvex works leaves the path to a file whose lock anybody may take.
 Result<> ensureOpen(QSqlDatabase database)
 {
-    if (!database.isOpen() && !database.open())
+    if (database.isOpen())
+        return {};
+    if (!database.open())
         return Error{database.lastError().text()};
+    if (auto locked = checkLockedFile(database); !locked) {
+        database.close();
+        return locked;
+    }
     return {};
 }
 

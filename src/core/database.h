@@ -11,6 +11,10 @@
 
 class QSqlQuery;
 
+namespace platform {
+class FileLock;
+}
+
 /// Placeholders with their values, as in `{{":uid", 4}}`.
 using Bindings = QVector<QPair<QString, QVariant>>;
 
@@ -34,13 +38,21 @@ private:
 using RowReader = std::function<void(const Row &)>;
 
 /// The default connection, set to the SQLite file `path` and not yet opened. Opening it never creates the file: a
-/// database that is not there fails to open.
-QSqlDatabase addDatabase(const QString &path);
+/// database that is not there fails to open. Set up under the `lock` of that file, it opens only while the path still
+/// leads to the file whose lock is held; `lock` must live until `closeDatabase`.
+QSqlDatabase addDatabase(const QString &path, const platform::FileLock *lock = nullptr);
+
+/// Closes the connection for good: the lock that it was set up under may be let go after this.
+void closeDatabase(QSqlDatabase database);
+
+/// An error to be shown when the file of the connection is no longer the one whose lock it was set up under.
+Result<> checkLockedFile(const QSqlDatabase &database);
 
 /// The file that `addDatabase` set the connection to.
 QString databaseFile(const QSqlDatabase &database);
 
-/// Opens the connection unless it is open. Opening it again would drop a running transaction.
+/// Opens the connection unless it is open. Opening it again would drop a running transaction. A connection set up
+/// under a lock stays closed if another file has taken the place of the locked one.
 Result<> ensureOpen(QSqlDatabase database);
 
 /// Runs one statement and hands each row of its result to `read`.

@@ -35,10 +35,13 @@ std::optional<std::int64_t> peerProcessId(std::intptr_t connection);
 bool hasLoadedPrintSupport();
 
 enum class LockResult { Taken, HeldElsewhere, CannotOpen, Unknown };
-/// Takes the lock of a file as `FileLock` describes it, waiting at most `milliseconds` for another holder; `handle` is
+/// The lock of a file, held while the object lives. Each half defines it.
+struct Lock;
+/// Takes the lock of a file as `FileLock` describes it, waiting at most `milliseconds` for another holder; `lock` is
 /// set when it is taken.
-LockResult lockFile(const std::string &file, int milliseconds, std::intptr_t &handle);
-void unlockFile(std::intptr_t handle);
+LockResult lockFile(const std::string &file, int milliseconds, std::shared_ptr<Lock> &lock);
+/// Whether `path` opens the file that `lock` was taken on.
+bool isLockedFile(const Lock &lock, const std::string &path);
 #ifndef _WIN32
 /// Whether the locks on a Linux file system of this type, statfs's f_type, hold for every process that can reach its
 /// files: those of a disk of this machine, or of its memory. A FUSE or overlay file system passes them on within one

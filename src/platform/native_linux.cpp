@@ -231,43 +231,52 @@ bool hasLoadedPrintSupport()
     return loaded;
 }
 
+struct Lock
+{
+    explicit Lock(int descriptor) : descriptor(descriptor) {}
+    Lock(const Lock &) = delete;
+    Lock &operator=(const Lock &) = delete;
+    ~Lock() { close(descriptor); }
+
+    int descriptor;
+};
+
 // The lock of the file itself, which every link to it opens. The descriptor goes with no program that this one
 // starts, and stays open while it waits: SQLite's own locks in this process go whenever any descriptor of the file is
 // closed. Opened without waiting for a writer, should the name lead to a pipe.
-LockResult lockFile(const std::string &file, int milliseconds, std::intptr_t &handle)
+LockResult lockFile(const std::string &file, int milliseconds, std::shared_ptr<Lock> &lock)
 {
     const int descriptor = open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (descriptor < 0)
         return LockResult::CannotOpen;
+    auto opened = std::make_shared<Lock>(descriptor);
     struct stat status = {};
-    if (fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
-        close(descriptor);
+    if (fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode))
         return LockResult::CannotOpen;
-    }
-    if (!locksHoldAt(descriptor, file)) {
-        close(descriptor);
+    if (!locksHoldAt(descriptor, file))
         return LockResult::Unknown;
-    }
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
     for (;;) {
         if (flock(descriptor, LOCK_EX | LOCK_NB) == 0) {
-            handle = descriptor;
+            lock = std::move(opened);
             return LockResult::Taken;
         }
         const int reason = errno;
         if (reason == EINTR)
             continue;
-        if (reason != EWOULDBLOCK || std::chrono::steady_clock::now() >= deadline) {
-            close(descriptor);
+        if (reason != EWOULDBLOCK || std::chrono::steady_clock::now() >= deadline)
             return reason == EWOULDBLOCK ? LockResult::HeldElsewhere : LockResult::Unknown;
-        }
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
 }
 
-void unlockFile(std::intptr_t handle)
+// The path is followed, as the lock was taken through it.
+bool isLockedFile(const Lock &lock, const std::string &path)
 {
-    close(int(handle));
+    struct stat held = {};
+    struct stat there = {};
+    return fstat(lock.descriptor, &held) == 0 && stat(path.c_str(), &there) == 0 && held.st_dev == there.st_dev
+           && held.st_ino == there.st_ino;
 }
 
 std::optional<std::string> seal(const std::string &secret)

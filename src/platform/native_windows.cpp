@@ -269,13 +269,29 @@ bool hasLoadedPrintSupport()
     return GetModuleHandleW(L"windowsprintersupport.dll") != nullptr;
 }
 
+// Let go by the thread that took it.
+struct Lock
+{
+    Lock(HANDLE mutex, const BY_HANDLE_FILE_INFORMATION &file) : mutex(mutex), file(file) {}
+    Lock(const Lock &) = delete;
+    Lock &operator=(const Lock &) = delete;
+    ~Lock()
+    {
+        ReleaseMutex(mutex);
+        CloseHandle(mutex);
+    }
+
+    HANDLE mutex;
+    BY_HANDLE_FILE_INFORMATION file;
+};
+
 // A mutex named after what the file is, its volume and its number there, which every name of it opens: a hard or
 // symbolic link, any letter case, the short name, a trailing dot. It is let go when its process ends; one abandoned so
 // is taken as one let go. No program started inherits it. Held by the thread that took it, which is the main thread;
 // the handle stays open while it waits, so that it sees the mutex abandoned rather than gone. A mutex is this
 // machine's alone: a file that other machines may reach has a lock that cannot be known, and so has one whose mutex
 // cannot be opened, as one made by somebody else with other rights.
-LockResult lockFile(const std::string &file, int milliseconds, std::intptr_t &handle)
+LockResult lockFile(const std::string &file, int milliseconds, std::shared_ptr<Lock> &lock)
 {
     std::wstring path = wide(file);
     std::replace(path.begin(), path.end(), L'/', L'\\');
@@ -294,18 +310,11 @@ LockResult lockFile(const std::string &file, int milliseconds, std::intptr_t &ha
         return LockResult::Unknown;
     const DWORD waited = WaitForSingleObject(mutex, static_cast<DWORD>(std::max(milliseconds, 0)));
     if (waited == WAIT_OBJECT_0 || waited == WAIT_ABANDONED) {
-        handle = reinterpret_cast<std::intptr_t>(mutex);
+        lock = std::make_shared<Lock>(mutex, identity);
         return LockResult::Taken;
     }
     CloseHandle(mutex);
     return waited == WAIT_TIMEOUT ? LockResult::HeldElsewhere : LockResult::Unknown;
-}
-
-void unlockFile(std::intptr_t handle)
-{
-    const HANDLE mutex = reinterpret_cast<HANDLE>(handle);
-    ReleaseMutex(mutex);
-    CloseHandle(mutex);
 }
 
 std::optional<std::string> seal(const std::string &secret)
@@ -562,6 +571,18 @@ bool isSameEntry(const BY_HANDLE_FILE_INFORMATION &one, const BY_HANDLE_FILE_INF
 }
 
 } // namespace
+
+bool isLockedFile(const Lock &lock, const std::string &path)
+{
+    const HANDLE opened =
+        CreateFileW(nativePath(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                    OPEN_EXISTING, 0, nullptr);
+    if (opened == INVALID_HANDLE_VALUE)
+        return false;
+    const auto there = identityOf(opened);
+    CloseHandle(opened);
+    return there && isSameEntry(*there, lock.file);
+}
 
 struct Folder
 {

@@ -92,12 +92,10 @@ bool hasLoadedPrintSupport()
 
 FileLock::Outcome FileLock::take(const QString &file, int milliseconds)
 {
-    if (m_handle)
+    if (m_lock)
         return Taken;
-    std::intptr_t handle = 0;
-    switch (native::lockFile(QDir::cleanPath(file).toStdString(), milliseconds, handle)) {
+    switch (native::lockFile(QDir::cleanPath(file).toStdString(), milliseconds, m_lock)) {
     case native::LockResult::Taken:
-        m_handle = handle;
         return Taken;
     case native::LockResult::HeldElsewhere:
         return HeldElsewhere;
@@ -111,8 +109,12 @@ FileLock::Outcome FileLock::take(const QString &file, int milliseconds)
 
 void FileLock::release()
 {
-    if (m_handle)
-        native::unlockFile(*std::exchange(m_handle, std::nullopt));
+    m_lock.reset();
+}
+
+bool FileLock::holds(const QString &path) const
+{
+    return m_lock && native::isLockedFile(*m_lock, QDir::cleanPath(path).toStdString());
 }
 
 std::optional<QString> protectSecret(const QString &secret)

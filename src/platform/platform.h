@@ -54,6 +54,10 @@ std::optional<qint64> peerProcessId(const QLocalSocket &socket);
 /// it only when printers are first asked for.
 bool hasLoadedPrintSupport();
 
+namespace native {
+struct Lock;
+}
+
 /// The lock of a file. One process at a time holds it, whatever path names the file (a hard or symbolic link, and on
 /// Windows also any letter case, its short name or a trailing dot), and it is let go at the latest when that process
 /// ends, also when it is killed; no program that it starts inherits it.
@@ -76,9 +80,12 @@ public:
     /// On Linux this closes a descriptor of the file, which ends every lock that SQLite holds on it in this process:
     /// let a database's lock go only once its connections are closed.
     void release();
+    /// Whether the lock is held and `path` still opens the file that it was taken on. A file put in its place
+    /// meanwhile, as by renaming another over it, has a lock of its own, which this one is not.
+    bool holds(const QString &path) const;
 
 private:
-    std::optional<std::intptr_t> m_handle;
+    std::shared_ptr<native::Lock> m_lock;
 };
 
 /// A secret as text that only the current user of this machine can turn back.

@@ -1,9 +1,11 @@
 #include "updater/database_update.h"
 
 #include "platform/installation.h"
+#include "platform/platform.h"
 #include "updater/booth_database.h"
 #include "updater/sealed_transaction.h"
 
+#include <QDebug>
 #include <QDomDocument>
 #include <QRegularExpression>
 #include <QVersionNumber>
@@ -62,9 +64,16 @@ bool BaseUpdate::leadsTo(const QString &installDir, const QString &targetVersion
     return versions && numbersOf(versions->isEmpty() ? current : versions->last()) == numbersOf(targetVersion);
 }
 
-bool BaseUpdate::run(const QString &installDir, const QString &targetVersion, std::chrono::milliseconds bound) const
+bool BaseUpdate::run(const QString &installDir, const QString &targetVersion, const platform::FileLock &lock,
+                     std::chrono::milliseconds bound) const
 {
-    SealedTransaction transaction(installDir + '/' + installation::databaseFile, bound);
+    const QString file = installDir + '/' + installation::databaseFile;
+    SealedTransaction transaction(file, bound);
+    // Checked once the file is open, so that the file checked is the one that the transaction writes.
+    if (!lock.holds(file)) {
+        qDebug().noquote() << "Update refused: another file has taken the place of the database" << file;
+        return false;
+    }
     const QString current = versionOf(transaction);
     const auto versions = versionsBetween(current, targetVersion);
     if (!versions)

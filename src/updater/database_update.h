@@ -6,6 +6,10 @@
 #include <chrono>
 #include <optional>
 
+namespace platform {
+class FileLock;
+}
+
 /// Compares the first three parts as numbers. Further parts, such as ".zip", play no role.
 bool isNewerVersion(const QString &a, const QString &b);
 
@@ -26,8 +30,9 @@ public:
     /// Runs the steps after the database's version up to `targetVersion`, oldest first, in one transaction that their
     /// statements cannot end, and that is rolled back once it has taken `bound`.
     /// The steps themselves set the new version; steps that leave another one change nothing, since the
-    /// new programs would not open that database.
-    bool run(const QString &installDir, const QString &targetVersion,
+    /// new programs would not open that database. Nothing runs unless the database is still the file that `lock`
+    /// holds: one renamed over it meanwhile has a lock of its own, which a Tarvex may have taken.
+    bool run(const QString &installDir, const QString &targetVersion, const platform::FileLock &lock,
              std::chrono::milliseconds bound = longestDatabaseStep) const;
 
 private:

@@ -144,14 +144,16 @@ void removeBackup(const QString &installDir)
 }
 
 InstallResult installRelease(const QString &installDir, const Release &release, const QString &publicKey,
-                             const UpdaterPaths &paths, std::chrono::milliseconds databaseBound)
+                             const UpdaterPaths &paths, const platform::FileLock &databaseLock,
+                             std::chrono::milliseconds databaseBound)
 {
-    return installRelease(installDir, release, publicKey, paths, databaseBound,
+    return installRelease(installDir, release, publicKey, paths, databaseLock, databaseBound,
                           QStorageInfo(installDir).bytesAvailable());
 }
 
 InstallResult installRelease(const QString &installDir, const Release &release, const QString &publicKey,
-                             const UpdaterPaths &paths, std::chrono::milliseconds databaseBound, qint64 freeSpace)
+                             const UpdaterPaths &paths, const platform::FileLock &databaseLock,
+                             std::chrono::milliseconds databaseBound, qint64 freeSpace)
 {
     // Each file is read once: another process may replace it after that, but what was checked is what is used.
     const auto archive = readSigned(release.archive, publicKey, Release::largestArchive);
@@ -176,7 +178,7 @@ InstallResult installRelease(const QString &installDir, const Release &release, 
         return refuse("the script does not lead to this version");
 
     if (replacePrograms(installDir, *archive) && runsAsInstalled(installDir, release.version, paths)
-        && databaseUpdate.run(installDir, release.version, databaseBound))
+        && databaseUpdate.run(installDir, release.version, databaseLock, databaseBound))
         return InstallResult::Installed;
     return restorePrograms(installDir) ? InstallResult::Failed : InstallResult::RestoreFailed;
 }

@@ -6,6 +6,10 @@
 
 struct UpdaterPaths;
 
+namespace platform {
+class FileLock;
+}
+
 /// The downloaded files of one version, each with its signature beside it.
 struct Release
 {
@@ -34,10 +38,12 @@ void removeBackup(const QString &installDir);
 /// programs, and the copy of Updater that the next update will make from them, have answered a probe.
 /// Nothing is touched before every check has passed, and the user's data only by the database script. Each file is
 /// read once, and checked, extracted and run from those bytes. The copy is tried out below the temporary folder of
-/// `paths`, and the database step is given up after `databaseBound`.
-/// Refuses a release that would take more room than the disk of the installation has free.
+/// `paths`, and the database step, which needs the database to be the file that `databaseLock` holds, is given up
+/// after `databaseBound`. Refuses a release that would take more room than the disk of the installation has free.
 InstallResult installRelease(const QString &installDir, const Release &release, const QString &publicKey,
-                             const UpdaterPaths &paths, std::chrono::milliseconds databaseBound = longestDatabaseStep);
+                             const UpdaterPaths &paths, const platform::FileLock &databaseLock,
+                             std::chrono::milliseconds databaseBound = longestDatabaseStep);
 /// As above, on a disk with `freeSpace` bytes free.
 InstallResult installRelease(const QString &installDir, const Release &release, const QString &publicKey,
-                             const UpdaterPaths &paths, std::chrono::milliseconds databaseBound, qint64 freeSpace);
+                             const UpdaterPaths &paths, const platform::FileLock &databaseLock,
+                             std::chrono::milliseconds databaseBound, qint64 freeSpace);

@@ -179,7 +179,7 @@ void MainWindow::Unzip()
 {
     if (std::any_of(downloads.cbegin(), downloads.cend(), std::mem_fn(&SimpleDownloader::isRunning)))
         return;
-    switch (installRelease(installDir, release, source.publicKey, paths, pace.databaseStep)) {
+    switch (installRelease(installDir, release, source.publicKey, paths, databaseLock, pace.databaseStep)) {
     case InstallResult::Installed:
         return showSuccess();
     case InstallResult::Failed:

@@ -1,5 +1,7 @@
 #include "app/main_window.h"
 #include "core/clock.h"
+#include "operations/cash_form.h"
+#include "platform/platform.h"
 #include "support/booth.h"
 #include "support/desktop.h"
 #include "support/dialogs.h"
@@ -224,6 +226,40 @@ private slots:
 
         QCOMPARE(exportTo(QDir::homePath() + "/missing/copy.sqlite"),
                  QStringList("შეცდომა: ბაზის ექსპორტი ვერ მოხერხდა: ფაილი ვერ ჩაიწერა."));
+    }
+
+    // As a backup restored by hand while the export has the connection closed: the copy renamed over the database has
+    // a lock of its own, which a second desk could take. Tarvex writes nothing to it, and says why.
+    void aFilePutInThePlaceOfTheLockedDatabaseIsNeverWritten()
+    {
+        const Booth booth;
+        platform::FileLock lock;
+        QCOMPARE(lock.take(booth.path("database.sqlite")), platform::FileLock::Taken);
+        addDatabase(booth.path("database.sqlite"), &lock);
+        Dialogs dialogs;
+        MainWindow window;
+        writeFile("restored.sqlite", readFile("database.sqlite"));
+        dialogs.chooseFiles({QDir::homePath() + "/copy.sqlite"});
+        User(window).trigger("actionExport");
+        QCOMPARE(dialogs.takeBoxes(), QStringList("Tarvex: ბაზის ექსპორტი დასრულდა წარმატებით"));
+        renameOver("restored.sqlite", "database.sqlite");
+        const QStringList restored = dumpOf("database.sqlite");
+
+        INPUT_OUTPUT form;
+        const User user(form);
+        user.type("lineEdit_3", Booth::expensePassword);
+        user.click("shemodineba");
+        user.type("PriceLine", "100");
+        for (const char *field : {"lnReason", "lngamcemi", "lnmimghebi", "lnpiradin"})
+            user.type(field, "ნინო");
+        user.click("SaveOperation");
+        QCOMPARE(dumpOf("database.sqlite"), restored);
+        const QString replaced = "ბაზის ფაილი პროგრამის მუშაობისას სხვა ფაილით შეიცვალა. გადატვირთეთ პროგრამა.";
+        QCOMPARE(dialogs.takeBoxes(), QStringList("შეცდომა: " + replaced));
+        dialogs.chooseFiles({QDir::homePath() + "/second.sqlite"});
+        User(window).trigger("actionExport");
+        QCOMPARE(dialogs.takeBoxes(), QStringList("შეცდომა: ბაზის ექსპორტი ვერ მოხერხდა: ფაილი ვერ ჩაიწერა."));
+        QVERIFY(!QFileInfo::exists(QDir::homePath() + "/second.sqlite"));
     }
 
     void theExportRefusesTheInstallationHoweverItIsSpelt()

@@ -283,6 +283,40 @@ private slots:
         QCOMPARE(readFile("database.sqlite"), database);
     }
 
+#ifndef Q_OS_WIN
+    // A backup restored by hand while Tarvex waits for the login, by renaming a copy over the database: the copy has
+    // a lock of its own, which a second desk could take. Windows replaces no file that is open.
+    void aDatabaseRenamedOverTheLockedOneIsNeitherBackedUpNorWritten()
+    {
+        const Booth booth;
+        writeFile("restored.sqlite", readFile("database.sqlite"));
+        QByteArray restored;
+        Dialogs dialogs;
+        QTimer exitWhenShown;
+        exitWhenShown.callOnTimeout([&] {
+            for (QWidget *window : QApplication::topLevelWidgets()) {
+                if (window->isVisible() && window->windowTitle() == "Tarvex " TARVEX_VERSION) {
+                    exitWhenShown.stop();
+                    User(*window).trigger("actionExit");
+                }
+            }
+        });
+        exitWhenShown.start(10);
+        dialogs.whenShown("UserLoginDlg", [&](QDialog &login) {
+            renameOver("restored.sqlite", "database.sqlite");
+            restored = readFile("database.sqlite");
+            User(login).type("lineEdit_2", Booth::password);
+            User(login).click("Log_In");
+        });
+        QCOMPARE(runTarvex(), 0);
+        QCOMPARE(readFile("database.sqlite"), restored);
+        QCOMPARE(namesIn("backup database"), QStringList());
+        QCOMPARE(dialogs.takeBoxes(),
+                 QStringList("ყურადღება: ბაზის სარეზერვო ასლი საქაღალდეში „backup database“ არ შეიქმნა. მიზეზი: "
+                             "ბაზის ფაილი პროგრამის მუშაობისას სხვა ფაილით შეიცვალა. გადატვირთეთ პროგრამა."));
+    }
+#endif
+
     // Held from before the database opens until the program ends, so that no second desk starts meanwhile.
     void aLoginLeadsToTheMainWindowAndExitEndsWithZero()
     {

@@ -173,6 +173,30 @@ private slots:
         QCOMPARE(platform::StartedProgram(LOCK_HOLDER_PROGRAM, {file, "0"}).exitCode(30000), 0);
     }
 
+    // As a backup restored by hand: the file renamed over the locked one takes its path, and a lock of its own that
+    // anybody may take. The locked file is held under the names that still lead to it.
+    void aLockHoldsItsFileAndNotThePathThatLedToIt()
+    {
+        const QTemporaryDir folder;
+        const QString file = folder.filePath("database.sqlite");
+        const QString restored = folder.filePath("restored.sqlite");
+        writeFile(file, "data");
+        writeFile(restored, "data");
+        hardLink(file, folder.filePath("hard.sqlite"));
+        platform::FileLock lock;
+        QVERIFY(!lock.holds(file));
+        QCOMPARE(lock.take(file), platform::FileLock::Taken);
+        QVERIFY(lock.holds(folder.filePath("./database.sqlite")) && lock.holds(folder.filePath("hard.sqlite")));
+        QVERIFY(!lock.holds(restored) && !lock.holds(folder.filePath("missing")));
+
+        renameOver(restored, file);
+        QVERIFY(!lock.holds(file));
+        QVERIFY(lock.holds(folder.filePath("hard.sqlite")));
+        QCOMPARE(platform::FileLock().take(file), platform::FileLock::Taken);
+        lock.release();
+        QVERIFY(!lock.holds(folder.filePath("hard.sqlite")));
+    }
+
 #ifndef Q_OS_WIN
     void onlyTheLocksOfADiskOrOfMemoryAreKnownToHold_data()
     {

@@ -5,6 +5,8 @@
 #include <QProcess>
 #include <QScopeGuard>
 
+#include <cstdio>
+
 #ifdef Q_OS_WIN
 #include <QHostAddress>
 #include <QJsonArray>
@@ -309,6 +311,18 @@ void hardLink(const QString &file, const QString &link)
 #endif
     if (!made)
         qFatal("Cannot link %s to %s", qUtf8Printable(link), qUtf8Printable(file));
+}
+
+void renameOver(const QString &from, const QString &to)
+{
+#ifdef Q_OS_WIN
+    const bool renamed = MoveFileExW(QDir::toNativeSeparators(from).toStdWString().c_str(),
+                                     QDir::toNativeSeparators(to).toStdWString().c_str(), MOVEFILE_REPLACE_EXISTING);
+#else
+    const bool renamed = ::rename(QFile::encodeName(from), QFile::encodeName(to)) == 0;
+#endif
+    if (!renamed)
+        qFatal("Cannot rename %s over %s", qUtf8Printable(from), qUtf8Printable(to));
 }
 
 void symbolicLink(const QString &target, const QString &link)

@@ -71,6 +71,9 @@ QString shortNameOf(const QString &path);
 /// A second name of the file `file`, at `link`, which opens it as its first does.
 void hardLink(const QString &file, const QString &link);
 
+/// Renames `from` to `to` in one step, replacing the file there, as a backup is restored by hand.
+void renameOver(const QString &from, const QString &to);
+
 /// A symbolic link at `link` that leads to `target`, made as this machine's own tools make one: under Wine a Unix
 /// link, which a Windows program opens as what it leads to.
 void symbolicLink(const QString &target, const QString &link);

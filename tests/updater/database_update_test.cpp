@@ -1,7 +1,10 @@
+#include "platform/platform.h"
 #include "support/booth.h"
 #include "support/files.h"
 #include "support/test_main.h"
 #include "updater/database_update.h"
+
+#include <QRegularExpression>
 
 namespace {
 
@@ -16,7 +19,9 @@ QByteArray step(const QByteArray &version, const QByteArrayList &marks)
 
 bool update(const Booth &booth, const QByteArray &script, const QString &target)
 {
-    return BaseUpdate(script).run(booth.path(), target);
+    platform::FileLock lock;
+    return lock.take(booth.path("database.sqlite")) == platform::FileLock::Taken
+           && BaseUpdate(script).run(booth.path(), target, lock);
 }
 
 // A step to 1.0.2 that runs `statements` and then sets its version.
@@ -99,6 +104,24 @@ private slots:
         QVERIFY(!QFileInfo::exists("beside.sqlite"));
     }
 
+    // As a backup restored by hand during the download, by renaming a copy over the database after Updater took its
+    // lock: the copy has a lock of its own, which a Tarvex may have taken. Windows replaces no file that is open.
+    void aDatabaseRenamedOverTheLockedOneIsNotUpdated()
+    {
+        const Booth booth;
+        booth.set("Version", "1.0.0");
+        booth.sql("create table Trace (mark)");
+        platform::FileLock lock;
+        QCOMPARE(lock.take(booth.path("database.sqlite")), platform::FileLock::Taken);
+        writeFile(booth.path("restored.sqlite"), readFile(booth.path("database.sqlite")));
+        booth.loseDatabase();
+        renameOver(booth.path("restored.sqlite"), booth.path("database.sqlite"));
+        const QStringList restored = dumpOf(booth.path("database.sqlite"));
+        QTest::ignoreMessage(QtDebugMsg, QRegularExpression("^Update refused: another file has taken the place of "));
+        QVERIFY(!BaseUpdate("<Any>" + step("1.0.1", {"1"}) + "</Any>").run(booth.path(), "1.0.1", lock));
+        QCOMPARE(dumpOf(booth.path("database.sqlite")), restored);
+    }
+
     // The booth has no Tarvex while the step runs, so a step that would never end is given up, written or not.
     void aStepThatRunsPastItsBoundIsRolledBack()
     {
@@ -106,13 +129,15 @@ private slots:
         booth.set("Version", "1.0.0");
         booth.sql("create table Trace (mark)");
         const QStringList before = dumpOf(booth.path("database.sqlite"));
+        platform::FileLock lock;
+        QCOMPARE(lock.take(booth.path("database.sqlite")), platform::FileLock::Taken);
         const QByteArray endless = "with recursive n(i) as (select 1 union all select i + 1 from n) ";
         for (const QByteArray &statement :
              {endless + "select count(*) from n", "insert into Trace " + endless + "select i from n"}) {
             const QByteArray script =
                 "<Any>" + step("1.0.1", {"1"}).replace("<Sql>update", "<Sql>" + statement + "</Sql><Sql>update")
                 + "</Any>";
-            QVERIFY(!BaseUpdate(script).run(booth.path(), "1.0.1", std::chrono::milliseconds(300)));
+            QVERIFY(!BaseUpdate(script).run(booth.path(), "1.0.1", lock, std::chrono::milliseconds(300)));
             QCOMPARE(dumpOf(booth.path("database.sqlite")), before);
         }
     }

@@ -1,3 +1,4 @@
+#include "platform/installation.h"
 #include "platform/platform.h"
 #include "support/files.h"
 #include "support/outdated_booth.h"
@@ -107,8 +108,11 @@ UpdaterPaths temporaryFolder()
 InstallResult install(const OutdatedBooth &booth, const QByteArray &archive,
                       const QByteArray &script = Maker::script("1.0.1"), const QString &version = "1.0.1")
 {
+    platform::FileLock lock;
+    if (lock.take(booth.path(installation::databaseFile)) != platform::FileLock::Taken)
+        qFatal("Cannot lock the database of %s", qUtf8Printable(booth.folder()));
     return installRelease(booth.folder(), writeRelease(booth.maker, archive, script, version), booth.maker.publicKey(),
-                          temporaryFolder());
+                          temporaryFolder(), lock);
 }
 
 QByteArray signedContent(const QString &path, const QString &key, qint64 limit = 100)
@@ -191,7 +195,9 @@ private slots:
         {
             const ReplacedAfterReading archive(release.archive, release.archive + ".planted");
             const ReplacedAfterReading script(release.script, release.script + ".planted");
-            QCOMPARE(installRelease(booth.folder(), release, booth.maker.publicKey(), temporaryFolder()),
+            platform::FileLock lock;
+            QCOMPARE(lock.take(booth.path(installation::databaseFile)), platform::FileLock::Taken);
+            QCOMPARE(installRelease(booth.folder(), release, booth.maker.publicKey(), temporaryFolder(), lock),
                      InstallResult::Installed);
         }
         QCOMPARE(readFile(release.archive), planted);
@@ -373,7 +379,8 @@ write()
         const QStringList before = fingerprintOf(booth.beside(""));
         const Release release = writeRelease(booth.maker, archive, Maker::script("1.0.1"));
         QTest::ignoreMessage(QtDebugMsg, QRegularExpression("^Update refused: " + logged + '$'));
-        QCOMPARE(installRelease(booth.folder(), release, booth.maker.publicKey(), temporaryFolder(),
+        const platform::FileLock lock;
+        QCOMPARE(installRelease(booth.folder(), release, booth.maker.publicKey(), temporaryFolder(), lock,
                                 longestDatabaseStep, freeSpace),
                  InstallResult::Failed);
         QCOMPARE(fingerprintOf(booth.beside("")), before);
