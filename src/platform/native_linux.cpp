@@ -231,14 +231,20 @@ bool hasLoadedPrintSupport()
     return loaded;
 }
 
-struct Lock
+// A descriptor that is closed with its holder.
+struct OwnDescriptor
 {
-    explicit Lock(int descriptor) : descriptor(descriptor) {}
-    Lock(const Lock &) = delete;
-    Lock &operator=(const Lock &) = delete;
-    ~Lock() { close(descriptor); }
+    explicit OwnDescriptor(int descriptor) : descriptor(descriptor) {}
+    OwnDescriptor(const OwnDescriptor &) = delete;
+    OwnDescriptor &operator=(const OwnDescriptor &) = delete;
+    ~OwnDescriptor() { close(descriptor); }
 
     int descriptor;
+};
+
+struct Lock : OwnDescriptor
+{
+    using OwnDescriptor::OwnDescriptor;
 };
 
 // The lock of the file itself, which every link to it opens. The descriptor goes with no program that this one
@@ -361,14 +367,9 @@ bool attachStartingTerminal()
     return false;
 }
 
-struct Folder
+struct Folder : OwnDescriptor
 {
-    explicit Folder(int descriptor) : descriptor(descriptor) {}
-    Folder(const Folder &) = delete;
-    Folder &operator=(const Folder &) = delete;
-    ~Folder() { close(descriptor); }
-
-    int descriptor;
+    using OwnDescriptor::OwnDescriptor;
 };
 
 namespace {
